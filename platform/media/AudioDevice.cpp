@@ -17,8 +17,8 @@ constexpr double kBufferSeconds = 0.06;
 // What the device pulls: the mix, converted to the device's sample format and channels.
 class MixStream : public QIODevice {
 public:
-    MixStream(const QAudioFormat& format, AudioDevice::Render render, QObject* parent)
-        : QIODevice(parent), format_(format), render_(std::move(render)) {}
+    MixStream(const QAudioFormat& format, AudioDevice::Render render)
+        : format_(format), render_(std::move(render)) {}
 
     bool isSequential() const override { return true; }
 
@@ -76,11 +76,11 @@ AudioDevice::AudioDevice(const QAudioFormat& format, Render render) {
     QMetaObject::invokeMethod(
         context_,
         [this, format, render = std::move(render)] {
-            auto* stream = new MixStream(format, render, context_);
-            stream->open(QIODevice::ReadOnly);
-            auto* sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), format, context_);
-            sink->setBufferSize(format.bytesForDuration(qint64(kBufferSeconds * 1e6)));
-            sink->start(stream);
+            stream_ = new MixStream(format, render);
+            stream_->open(QIODevice::ReadOnly);
+            sink_ = new QAudioSink(QMediaDevices::defaultAudioOutput(), format);
+            sink_->setBufferSize(format.bytesForDuration(qint64(kBufferSeconds * 1e6)));
+            sink_->start(stream_);
         },
         Qt::BlockingQueuedConnection);
 }
@@ -88,7 +88,13 @@ AudioDevice::AudioDevice(const QAudioFormat& format, Render render) {
 AudioDevice::~AudioDevice() {
     // The sink and its stream die in their own thread; the context follows once it has ended.
     QMetaObject::invokeMethod(
-        context_, [this] { qDeleteAll(context_->children()); }, Qt::BlockingQueuedConnection);
+        context_,
+        [this] {
+            sink_->stop();
+            delete sink_;
+            delete stream_;
+        },
+        Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
     delete context_;

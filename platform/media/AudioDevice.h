@@ -7,6 +7,7 @@
 #include <optional>
 
 class QAudioSink;
+class QIODevice;
 
 namespace platform {
 
@@ -25,7 +26,9 @@ public:
 
 private:
     QThread thread_;
-    QObject* context_ = nullptr; // lives in thread_, parent of the sink and its stream
+    QObject* context_ = nullptr; // lives in thread_, as do the sink and its stream
+    QAudioSink* sink_ = nullptr;
+    QIODevice* stream_ = nullptr;
 };
 
 } // namespace platform
