@@ -28,7 +28,7 @@ class AudioDevice;
 // - with a device, the device consumes at its own pace on its own thread, and the callbacks
 //   come back through the main thread's event loop;
 // - without one (no device, or an offscreen run), audio is consumed only by advance(seconds),
-//   which the program's clock drives at real-time pace, or by drain(); both run the callbacks
+//   for the program's clock to call at its own pace, or by drain(); both run the callbacks
 //   that became due before they return, so tests finish playback deterministically.
 // The WAV file receives the mix of the stretches where something was playing; silence between
 // sounds is left out. Audio still queued when the output closes is written to it too.
