@@ -166,6 +166,24 @@ TEST(LocalisationTables, EnglishTablesHoldExactlyTheKeysTheProgramLooksUp) {
     }
 }
 
+// Screens tell their rows apart by the shown text, so each screen's rows need distinct texts.
+TEST(LocalisationTables, RowsOfOneScreenReadDifferentlyInEveryLanguage) {
+    const QStringList screens[] = {
+        {"Sounds", "History record", "Change skin", "Rate Us", "Suggections", "Tell a friend"},
+        {"Silent", "sound_dada", "sound_dongdong", "Piano sound", "Voice broadcast"},
+    };
+    for (const QString& language : kLanguages) {
+        const StringsTable table = StringsTable::read(tablePath(families().first(), language));
+        for (const QStringList& rows : screens) {
+            QSet<QString> texts;
+            for (const QString& key : rows)
+                texts.insert(table.entries.value(key));
+            EXPECT_EQ(texts.size(), rows.size())
+                << language.toStdString() << ": " << rows.join(", ").toStdString();
+        }
+    }
+}
+
 TEST(LocalisationTables, EveryTableFolderIsAShippedLanguage) {
     for (const TableFamily& family : families()) {
         const QDir dir(QStringLiteral(PARLUNE_SOURCE_RESOURCES "/") + family.folder);
