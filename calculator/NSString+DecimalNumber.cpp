@@ -10,7 +10,7 @@
 namespace NSString {
 namespace {
 
-QString scaledByThousands(quint64 n, const char* unit) {
+QString scaledBy1024(quint64 n, const char* unit) {
     constexpr double kilo = 1024.0, mega = kilo * 1024.0, giga = mega * 1024.0;
     const double value = double(n);
     if (value < kilo)
@@ -86,11 +86,11 @@ QString checkString(const QString& text, const QString& replacement) {
 }
 
 QString stringWithFileSize(quint64 bytes) {
-    return scaledByThousands(bytes, "B");
+    return scaledBy1024(bytes, "B");
 }
 
 QString stringWithBitRate(quint64 bitsPerSecond) {
-    return scaledByThousands(bitsPerSecond, "bps");
+    return scaledBy1024(bitsPerSecond, "bps");
 }
 
 QString humanReadableStringFromBytes(quint64 bytes) {
