@@ -7,16 +7,6 @@
 
 namespace {
 
-const QStringList kColumnNames{"pk",
-                               "caculationFormula",
-                               "caculationDate",
-                               "caculationTime",
-                               "caculationResult",
-                               "calcResult",
-                               "isNote",
-                               "isCleared",
-                               "clearTime",
-                               "noteStr"};
 const QStringList kColumnTypes{"INTEGER primary key",
                                "TEXT",
                                "TEXT",

@@ -46,5 +46,17 @@ public:
     const QStringList& messages() const;
 };
 
+// The columns of the table "ComputeHistory", in order.
+inline const QStringList kColumnNames{"pk",
+                                      "caculationFormula",
+                                      "caculationDate",
+                                      "caculationTime",
+                                      "caculationResult",
+                                      "calcResult",
+                                      "isNote",
+                                      "isCleared",
+                                      "clearTime",
+                                      "noteStr"};
+
 ComputeHistory calculation(const QString& formula, qint64 time, const QString& result = {});
 QStringList formulas(const QList<ComputeHistory>& records);
