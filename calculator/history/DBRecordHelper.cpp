@@ -18,21 +18,25 @@ constexpr qsizetype kMaxCachedStatements = 64;
 // How long a write waits for another process (the sqlite3 client, say) to let go of the file.
 constexpr int kBusyTimeoutMs = 1000;
 
-// Write-ahead logging keeps readers and the one writer apart and makes each commit a single
-// append; a batch that is cut off leaves only uncommitted frames, which readers ignore.
+bool run(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 bool configure(sqlite3* db) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &st, nullptr) != SQLITE_OK)
+    // A file that is not a database stops here, before anything is written to it.
+    if (!run(db, "SELECT count(*) FROM sqlite_master"))
         return false;
-    const int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_ROW)
-        return false;
+    // Write-ahead logging keeps readers and the one writer apart and makes each commit a single
+    // append; a batch that is cut off leaves only uncommitted frames, which readers ignore. In a
+    // folder that cannot be written the file keeps its own journal mode and can still be read.
+    if (!run(db, "PRAGMA journal_mode=WAL")) {
+        qCWarning(lcRecordStore).noquote()
+            << "history database stays in its journal mode:" << sqlite3_errmsg(db);
+    }
     // A stored calculation is on disk when its insert returns. The cache has room for a long
     // history, so that reloading the whole list reads no file.
-    return sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA cache_size=-32768", nullptr, nullptr,
-                        nullptr) == SQLITE_OK;
+    return run(db, "PRAGMA synchronous=FULL; PRAGMA cache_size=-32768");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 struct sqlite3;
 
 // Each test gets a data folder of its own; the store opens its database there on first use.
@@ -57,6 +59,11 @@ inline const QStringList kColumnNames{"pk",
                                       "isCleared",
                                       "clearTime",
                                       "noteStr"};
+
+// Failed comparisons show texts, not bytes.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 ComputeHistory calculation(const QString& formula, qint64 time, const QString& result = {});
 QStringList formulas(const QList<ComputeHistory>& records);
