@@ -204,6 +204,11 @@ std::unique_ptr<UserDefaults>& standardInstance() {
 UserDefaults& UserDefaults::standard() {
     std::unique_ptr<UserDefaults>& instance = standardInstance();
     if (!instance) {
+        // Closed while the application object is still there, so that the last write does
+        // not run among the static destructors at exit (closing twice is harmless).
+        lcDefaults();
+        if (QCoreApplication::instance())
+            qAddPostRoutine(&UserDefaults::resetStandard);
         QString name = Bundle::main().bundleIdentifier();
         if (name.isEmpty())
             name = QStringLiteral("Parlune");
