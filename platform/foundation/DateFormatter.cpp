@@ -220,6 +220,8 @@ void DateFormatter::setLocaleIdentifier(const QString& identifier) {
 }
 
 void DateFormatter::setTimeZone(const QTimeZone& zone) {
+    if (!zone.isValid())
+        qCWarning(lcDates) << "unknown time zone - using the environment's";
     zone_ = zone.isValid() ? zone : Environment::timeZone();
 }
 

@@ -9,7 +9,7 @@ namespace platform {
 
 // Dates to text and back with ICU-style patterns ("yyyy-MM-dd HH:mm:ss", "EEE d MMM",
 // "HH:mm:ss.SS"), in a locale and a time zone (by default those of the environment).
-// Formatting knows G-less ICU fields: y M L d D E a h H k K m s S z Z and quoted text;
+// Formatting knows the ICU fields y M L d D E a h H k K m s S z Z and quoted text;
 // other letters are dropped with a log line. Parsing takes the fields y M L d E a h H m s S
 // and answers an invalid date when the text does not match the whole pattern.
 class DateFormatter {

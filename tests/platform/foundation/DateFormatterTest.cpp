@@ -89,6 +89,7 @@ TEST(DateFormatter, UnsupportedFieldsAndBadSettingsAreLogged) {
     EXPECT_EQ(f.timeZone().id(), "Europe/Berlin");
     EXPECT_EQ(f.string(kMoment), QString::fromUtf8("März 15"));
     EXPECT_TRUE(log.contains("!!"));
+    EXPECT_TRUE(log.contains("unknown time zone"));
     platform::Environment::reset();
 }
 
