@@ -1,0 +1,7 @@
+#include "platform/foundation/Log.h"
+
+namespace platform {
+
+Q_LOGGING_CATEGORY(lcParlune, "parlune")
+
+} // namespace platform
