@@ -1,6 +1,6 @@
 #include "platform/ui/Animation.h"
 
-#include "platform/ui/Deadline.h"
+#include "platform/foundation/Scheduler.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
@@ -135,22 +135,23 @@ void Animation::animate(double seconds, const std::function<void()>& animations,
     current = &transaction;
     animations();
     current = outer;
-    runAfter(seconds > 0 ? seconds : 0,
-             [changes = std::move(transaction.changes), completion = std::move(completion)] {
-                 bool finished = true;
-                 for (const Change& c : changes) {
-                     if (!c.view)
-                         continue;
-                     if (generation(c.view, c.property) != c.generation) {
-                         finished = false;
-                         continue;
-                     }
-                     stopMotion(c.view, c.property);
-                     apply(c.view, c.property, c.to);
-                 }
-                 if (completion)
-                     completion(finished);
-             });
+    Scheduler::shared().runAfter(
+        seconds > 0 ? seconds : 0,
+        [changes = std::move(transaction.changes), completion = std::move(completion)] {
+            bool finished = true;
+            for (const Change& c : changes) {
+                if (!c.view)
+                    continue;
+                if (generation(c.view, c.property) != c.generation) {
+                    finished = false;
+                    continue;
+                }
+                stopMotion(c.view, c.property);
+                apply(c.view, c.property, c.to);
+            }
+            if (completion)
+                completion(finished);
+        });
 }
 
 void Animation::setAlpha(QWidget* view, double alpha) {

@@ -1,8 +1,8 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/foundation/Scheduler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Colors.h"
-#include "platform/ui/Deadline.h"
 #include "platform/ui/EditMenu.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -322,7 +322,7 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
     motion->start(QAbstractAnimation::DeleteWhenStopped);
     QPointer<TableView> self(this);
     QPointer<QPropertyAnimation> tracked(motion);
-    runAfter(kScrollSeconds, [self, tracked, target, generation] {
+    Scheduler::shared().runAfter(kScrollSeconds, [self, tracked, target, generation] {
         if (tracked)
             tracked->stop();
         if (self && self->scrollGeneration_ == generation)

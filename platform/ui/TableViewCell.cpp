@@ -1,8 +1,8 @@
 #include "platform/ui/TableViewCell.h"
 
+#include "platform/foundation/Scheduler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Colors.h"
-#include "platform/ui/Deadline.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -58,12 +58,13 @@ void TableViewCell::setSelected(bool selected, bool animated) {
     if (wasSelected && !selected && animated) {
         fading_ = true;
         QPointer<TableViewCell> self(this);
-        runAfter(TableView::kDeselectSeconds, [self, generation = fadeGeneration_] {
-            if (self && self->fadeGeneration_ == generation) {
-                self->fading_ = false;
-                self->update();
-            }
-        });
+        Scheduler::shared().runAfter(TableView::kDeselectSeconds,
+                                     [self, generation = fadeGeneration_] {
+                                         if (self && self->fadeGeneration_ == generation) {
+                                             self->fading_ = false;
+                                             self->update();
+                                         }
+                                     });
     }
     update();
 }
@@ -185,14 +186,15 @@ void TableViewCell::mousePressEvent(QMouseEvent* event) {
     revealStart_ = revealed_;
     setHighlighted(revealed_ == 0 && (!table_ || table_->allowsSelection()));
     QPointer<TableViewCell> self(this);
-    runAfter(TableView::kLongPressSeconds, [self, generation = ++pressGeneration_] {
-        if (!self || !self->pressed_ || self->swiping_ || self->pressGeneration_ != generation)
-            return;
-        self->longPressed_ = true;
-        self->setHighlighted(false);
-        if (self->table_)
-            self->table_->cellLongPressed(self);
-    });
+    Scheduler::shared().runAfter(
+        TableView::kLongPressSeconds, [self, generation = ++pressGeneration_] {
+            if (!self || !self->pressed_ || self->swiping_ || self->pressGeneration_ != generation)
+                return;
+            self->longPressed_ = true;
+            self->setHighlighted(false);
+            if (self->table_)
+                self->table_->cellLongPressed(self);
+        });
 }
 
 void TableViewCell::mouseMoveEvent(QMouseEvent* event) {

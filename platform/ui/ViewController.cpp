@@ -1,7 +1,7 @@
 #include "platform/ui/ViewController.h"
 
+#include "platform/foundation/Scheduler.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/Deadline.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
@@ -39,7 +39,7 @@ private:
 } // namespace
 
 void releaseLater(std::shared_ptr<ViewController> controller) {
-    runAfter(0, [controller]() mutable { controller.reset(); });
+    Scheduler::shared().runSoon([controller]() mutable { controller.reset(); });
 }
 
 ViewController::ViewController() = default;

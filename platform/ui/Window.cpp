@@ -1,5 +1,7 @@
 #include "platform/ui/Window.h"
 
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -106,6 +108,12 @@ void Window::resizeEvent(QResizeEvent* event) {
         }
     }
     coordinator.finish();
+    const auto orientationOf = [](QSize size) { return size.width() > size.height(); };
+    if (changed && this == keyWindow() &&
+        orientationOf(event->oldSize()) != orientationOf(event->size()))
+        NotificationCenter::defaultCenter().post(
+            QString::fromLatin1(kApplicationDidChangeStatusBarOrientationNotification),
+            Application::shared());
 }
 
 } // namespace platform
