@@ -42,14 +42,6 @@ private:
     QStringList* journal_;
 };
 
-void sendMouse(QWidget* target, QEvent::Type type, Qt::MouseButtons buttons, quint64 time) {
-    const QPointF local(5, 5);
-    QMouseEvent event(type, local, target->mapToGlobal(local), Qt::LeftButton, buttons,
-                      Qt::NoModifier);
-    event.setTimestamp(time);
-    QApplication::sendEvent(target, &event);
-}
-
 using ApplicationEvents = UiTest;
 
 } // namespace
@@ -59,10 +51,10 @@ TEST_F(ApplicationEvents, EveryPressReachesTheHookOnceBeforeAnyView) {
     QWidget container(window.get());
     QLabel label("7", &container); // takes no mouse events: the press goes on to its parents
     container.show();
-    sendMouse(&label, QEvent::MouseButtonPress, Qt::LeftButton, 1);
+    sendMouse(&label, QEvent::MouseButtonPress);
     EXPECT_EQ(application.began, 1);
-    sendMouse(&label, QEvent::MouseButtonRelease, Qt::NoButton, 2);
-    sendMouse(&label, QEvent::MouseButtonPress, Qt::LeftButton, 2);
+    sendMouse(&label, QEvent::MouseButtonRelease);
+    sendMouse(&label, QEvent::MouseButtonPress);
     EXPECT_EQ(application.began, 2);
     EXPECT_EQ(application.inputs, 3);
 }

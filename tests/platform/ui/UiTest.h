@@ -5,6 +5,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,6 +31,23 @@ protected:
     std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>();
     std::unique_ptr<platform::Window> window;
 };
+
+// Sends a mouse event at a point of the widget, as the window system would deliver it.
+inline void sendMouse(QWidget* target, QEvent::Type type, QPoint at = QPoint(5, 5),
+                      Qt::MouseButtons buttons = Qt::LeftButton) {
+    static quint64 time = 0;
+    if (type == QEvent::MouseButtonRelease)
+        buttons = Qt::NoButton;
+    QMouseEvent event(type, at, target->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    event.setTimestamp(++time);
+    QApplication::sendEvent(target, &event);
+}
+
+inline void tap(QWidget* target, QPoint at = QPoint(5, 5)) {
+    sendMouse(target, QEvent::MouseButtonPress, at);
+    sendMouse(target, QEvent::MouseButtonRelease, at);
+}
 
 // A screen that writes its life cycle into a shared journal as "name:event".
 class JournalController : public platform::ViewController {
