@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+
+namespace platform {
+
+// The parts of a locale identifier or language tag: "zh-Hans-CN" gives zh, Hans, CN.
+struct LocaleComponents {
+    QString language; // lower case; empty when the identifier names no known language
+    QString script;   // title case, or empty
+    QString country;  // upper case, or empty
+};
+
+// What the program knows of the machine it runs on. Values come from the machine (LANG,
+// LANGUAGE, LC_ALL, LC_MESSAGES, the OS release and time zone), can be overridden from the
+// command line and are set directly by tests. A value that names no known language is
+// ignored with a log line; with no language at all the locale is "en_US" and the preferred
+// languages are ["en"].
+class Environment {
+public:
+    enum class DeviceIdiom { Phone, Tablet };
+
+    static QString systemVersion();
+    static void setSystemVersion(const QString& version);
+
+    // "en_US", "zh-Hans_CN": language, optional script, optional country.
+    static QString localeIdentifier();
+    static void setLocaleIdentifier(const QString& identifier);
+    static LocaleComponents locale() { return components(localeIdentifier()); }
+    static QString languageCode() { return locale().language; }
+    static QString countryCode() { return locale().country; }
+
+    // Language tags in order of preference ("zh-Hans-CN", "en-US"); may be empty only when a
+    // test sets it so.
+    static QStringList preferredLanguages();
+    static void setPreferredLanguages(const QStringList& tags);
+
+    // Phone unless `--device tablet` or a test says otherwise.
+    static DeviceIdiom deviceIdiom();
+    static void setDeviceIdiom(DeviceIdiom idiom);
+
+    static QTimeZone timeZone();
+    static void setTimeZone(const QTimeZone& zone);
+
+    // The main bundle's info values.
+    static QString bundleIdentifier();
+    static QString displayName();
+    static QString version();
+    static QString build();
+
+    // `--language TAG` puts TAG first among the preferred languages; `--device phone|tablet`
+    // sets the idiom. Other arguments are left to their own readers.
+    static void applyArguments(const QStringList& arguments);
+
+    // Drops every override and reads the machine again.
+    static void reset();
+
+    // Splits a locale identifier or language tag ("zh_CN.UTF-8", "pt-BR", "sr-Latn-RS").
+    static LocaleComponents components(const QString& identifier);
+    // The canonical tag of an identifier, empty when it names no known language. Chinese
+    // always carries its script, as the system's own language list does: zh_CN gives
+    // "zh-Hans-CN", zh_TW "zh-Hant-TW".
+    static QString languageTag(const QString& identifier);
+};
+
+} // namespace platform
