@@ -1,6 +1,6 @@
 #include "platform/ui/Font.h"
 
-#include "platform/ui/ResourceFiles.h"
+#include "platform/foundation/Bundle.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -29,8 +29,9 @@ std::optional<Face> registeredFace(const QString& name) {
     if (auto found = faces.constFind(name); found != faces.constEnd())
         return *found;
     std::optional<Face> face;
-    for (const char* extension : {".ttf", ".otf"}) {
-        const QString path = resourceFile("fonts/" + name + extension);
+    for (const char* type : {"ttf", "otf"}) {
+        const QString path = Bundle::main().pathForResource(name, QString::fromLatin1(type),
+                                                            QStringLiteral("fonts"));
         if (path.isEmpty())
             continue;
         const int id = QFontDatabase::addApplicationFont(path);

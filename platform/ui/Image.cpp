@@ -1,6 +1,6 @@
 #include "platform/ui/Image.h"
 
-#include "platform/ui/ResourceFiles.h"
+#include "platform/foundation/Bundle.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -46,11 +46,14 @@ Image Image::named(const QString& name) {
         return *found;
     Image image;
     const struct {
-        const char* suffix;
+        const char* scaleSuffix;
+        const char* type;
         double scale;
-    } variants[] = {{"@3x.png", 3}, {"@2x.png", 2}, {".png", 1}, {".svg", 1}};
+    } variants[] = {{"@3x", "png", 3}, {"@2x", "png", 2}, {"", "png", 1}, {"", "svg", 1}};
+    const Bundle bundle = Bundle::main();
     for (const auto& variant : variants) {
-        const QString path = resourceFile(name + variant.suffix);
+        const QString path =
+            bundle.pathForResource(name + variant.scaleSuffix, QString::fromLatin1(variant.type));
         if (path.isEmpty())
             continue;
         image.data_ = loadFile(path, variant.scale);

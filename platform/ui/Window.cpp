@@ -1,12 +1,12 @@
 #include "platform/ui/Window.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QResizeEvent>
 
@@ -40,7 +40,7 @@ void Window::makeKeyAndVisible() {
 }
 
 bool Window::isPadIdiom() {
-    return QCoreApplication::arguments().join(' ').contains("--device tablet");
+    return Environment::deviceIdiom() == Environment::DeviceIdiom::Tablet;
 }
 
 QRect Window::mainScreenBounds() {
