@@ -61,22 +61,11 @@ TableView::TableView(Style style, QWidget* parent)
 TableView::~TableView() = default;
 
 void TableView::registerCell(const QString& identifier, std::function<TableViewCell*()> factory) {
-    factories_.insert(identifier, std::move(factory));
+    pool_.registerFactory(identifier, std::move(factory));
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& identifier) {
-    QList<TableViewCell*>& pool = reusable_[identifier];
-    if (!pool.isEmpty()) {
-        TableViewCell* cell = pool.takeLast();
-        cell->prepareForReuse();
-        return cell;
-    }
-    if (auto factory = factories_.constFind(identifier); factory != factories_.constEnd())
-        if (TableViewCell* cell = (*factory)()) {
-            cell->reuseIdentifier_ = identifier;
-            return cell;
-        }
-    return nullptr;
+    return pool_.dequeue(identifier);
 }
 
 int TableView::numberOfRowsInSection(int section) const {
@@ -137,13 +126,7 @@ void TableView::reloadData() {
 }
 
 void TableView::recycle(TableViewCell* cell) {
-    cell->hide();
-    if (cell->reuseIdentifier().isEmpty()) {
-        // The row may be handling the touch that led here; it goes once that is over.
-        cell->deleteLater();
-        return;
-    }
-    reusable_[cell->reuseIdentifier()].append(cell);
+    pool_.recycle(cell);
 }
 
 void TableView::computeLayout() {
@@ -261,8 +244,7 @@ void TableView::layoutVisibleRows() {
             TableViewCell* cell = dataSource_->cellForRowAtIndexPath(this, indexPath);
             if (!cell)
                 continue;
-            for (auto [key, pool] : reusable_.asKeyValueRange())
-                pool.removeAll(cell);
+            pool_.take(cell);
             cell->setParent(canvas_);
             cell->table_ = this;
             cell->separator_ = separators_;

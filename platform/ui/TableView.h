@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Geometry.h"
+#include "platform/ui/ReusePool.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QColor>
@@ -194,8 +195,7 @@ private:
     std::vector<TableViewHeaderFooterView*> sectionViews_;
     std::vector<TableViewHeaderFooterView*> footerViews_;
     std::map<IndexPath, TableViewCell*> visible_;
-    QHash<QString, QList<TableViewCell*>> reusable_;
-    QHash<QString, std::function<TableViewCell*()>> factories_;
+    ReusePool<TableViewCell> pool_;
     QPointer<QWidget> header_;
     QPointer<QWidget> footer_;
     QMargins inset_;

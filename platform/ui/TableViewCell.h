@@ -63,6 +63,7 @@ protected:
 
 private:
     friend class TableView;
+    template <typename> friend class ReusePool;
 
     void reveal(int width);
     void layoutCell();

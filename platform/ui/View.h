@@ -11,6 +11,20 @@ namespace platform {
 // Operations on any view (a QWidget) that the screens use beyond Qt's own.
 class View {
 public:
+    // What of a view stretches when its parent changes size.
+    enum Autoresizing {
+        FlexibleLeftMargin = 1,
+        FlexibleWidth = 2,
+        FlexibleRightMargin = 4,
+        FlexibleTopMargin = 8,
+        FlexibleHeight = 16,
+        FlexibleBottomMargin = 32,
+    };
+
+    // From now on the view follows its parent's size changes: the change is shared among the
+    // flexible parts in proportion to their lengths (evenly when they are all zero).
+    static void setAutoresizingMask(QWidget* view, int mask);
+
     // Adds `child` on top of `parent`'s other children and shows it.
     static void addSubview(QWidget* parent, QWidget* child);
     // Takes the view out of its parent; the caller becomes its owner.
