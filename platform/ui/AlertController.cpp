@@ -234,11 +234,11 @@ void AlertController::placeBox() {
                 QRect(root->mapFromGlobal(sourceView_->mapToGlobal(rect.topLeft())), rect.size());
         }
         // Below the source when it fits there, else above it, inside the screen.
-        int top = anchor.bottom() + kSheetMargin;
+        int top = anchor.top() + anchor.height() + kSheetMargin;
         if (top + height > root->height() - kSheetMargin)
             top = anchor.top() - kSheetMargin - height;
         top = qBound(kSheetMargin, top, qMax(kSheetMargin, root->height() - height - kSheetMargin));
-        const int left = qBound(kSheetMargin, anchor.center().x() - kPopoverWidth / 2,
+        const int left = qBound(kSheetMargin, anchor.left() + (anchor.width() - kPopoverWidth) / 2,
                                 qMax(kSheetMargin, root->width() - kPopoverWidth - kSheetMargin));
         box_->setGeometry(left, top, kPopoverWidth, height);
         return;

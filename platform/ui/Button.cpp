@@ -158,7 +158,10 @@ void Button::paintEvent(QPaintEvent*) {
 
     const Image glyph = currentImage();
     const QString title = currentTitle();
-    const QSizeF glyphSize = glyph.size();
+    // A glyph larger than the button is scaled down to fit, keeping its shape.
+    QSizeF glyphSize = glyph.size();
+    if (glyphSize.width() > width() || glyphSize.height() > height())
+        glyphSize.scale(size(), Qt::KeepAspectRatio);
     const double textWidth = title.isEmpty() ? 0 : fontMetrics().horizontalAdvance(title);
     // Image and title side by side, centred together.
     double x = (width() - glyphSize.width() - textWidth) / 2;

@@ -1,5 +1,6 @@
 #include "UiTest.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
@@ -138,4 +139,43 @@ TEST_F(Overlays, AShownToastStaysUntilItsOwnDelay) {
     EXPECT_FALSE(second.isNull());
     advance(0.5);
     EXPECT_TRUE(second.isNull());
+}
+
+TEST(TabletAlerts, ActionSheetStandsNextToItsSourceInATabletWindow) {
+    platform::Environment::setDeviceIdiom(platform::Environment::DeviceIdiom::Tablet);
+    auto clock = std::make_shared<platform::ManualClock>();
+    platform::Scheduler::shared().setClock(clock);
+    {
+        platform::Window window;
+        window.makeKeyAndVisible();
+        EXPECT_EQ(window.size(), platform::Window::kTabletSize);
+        auto root = std::make_shared<ViewController>();
+        window.setRootViewController(root);
+        EXPECT_EQ(root->supportedInterfaceOrientations(), platform::kOrientationMaskAll);
+
+        QWidget row(root->view());
+        row.setGeometry(100, 500, 600, 40);
+        row.show();
+        QStringList ran;
+        auto sheet =
+            std::make_shared<AlertController>("12+3=15", "", AlertController::Style::ActionSheet);
+        sheet->addAction({"Copy this line", AlertAction::Style::Default, {}});
+        sheet->addAction(
+            {"cancel", AlertAction::Style::Cancel, [&](const AlertAction& a) { ran << a.title; }});
+        sheet->setSourceView(&row);
+        sheet->setSourceRect(row.rect());
+        root->present(sheet, false);
+        const QRect box = sheet->box()->geometry();
+        EXPECT_EQ(box.width(), AlertController::kPopoverWidth);
+        EXPECT_EQ(box.top(), 540 + 8) << "just below the row";
+        EXPECT_EQ(box.left() + box.width() / 2, 400) << "centred on the row";
+        EXPECT_FALSE(sheet->buttonForAction(1)->isVisibleTo(sheet->box()))
+            << "a popover has no cancel button";
+        sendMouse(sheet->view(), QEvent::MouseButtonPress, QPoint(5, 5));
+        clock->advance(ViewController::kTransitionDuration);
+        EXPECT_EQ(ran, QStringList({"cancel"}));
+    }
+    platform::Scheduler::shared().cancelAll();
+    platform::Scheduler::shared().setClock(std::make_shared<platform::SystemClock>());
+    platform::Environment::reset();
 }
