@@ -44,6 +44,16 @@ TEST_F(ViewControllerLifeCycle, RootLoadsOnceAndAppearsInTheWindow) {
     EXPECT_TRUE(old.expired());
 }
 
+TEST_F(ViewControllerLifeCycle, RootOfAHiddenWindowAppearsWhenTheWindowIsShown) {
+    platform::Window hidden;
+    auto root = make("A");
+    hidden.setRootViewController(root);
+    EXPECT_EQ(take(), QStringList({"A:load"}));
+    hidden.makeKeyAndVisible();
+    EXPECT_EQ(take(), QStringList({"A:willAppear", "A:didAppear"}));
+    EXPECT_EQ(root->view()->size(), platform::Window::kPhoneSize);
+}
+
 TEST_F(ViewControllerLifeCycle, FullScreenPresentationHidesThePresenterUntilDismissed) {
     auto root = make("A");
     window->setRootViewController(root);
