@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Scheduler.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimeZone>
 #include <QTimer>
@@ -35,6 +36,9 @@ QElapsedTimer& monotonic() {
 } // namespace
 
 SystemClock::SystemClock() : timer_(std::make_unique<QTimer>()) {
+    // The timer belongs to the main thread even when another thread made the clock.
+    if (const QCoreApplication* app = QCoreApplication::instance())
+        timer_->moveToThread(app->thread());
     timer_->setSingleShot(true);
     timer_->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer_.get(), &QTimer::timeout, [this] {

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace platform {
@@ -227,7 +228,7 @@ QString Environment::build() {
 void Environment::applyArguments(const QStringList& arguments) {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        QString option = arg.section(u'=', 0, 0);
+        const QString option = arg.section(u'=', 0, 0);
         if (option != u"--language" && option != u"--device")
             continue;
         QString value;

@@ -246,3 +246,23 @@ TEST(MainThread, RunsAtOnceOnTheMainThreadAndWaitsFromOthers) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SystemClock, ClockMadeOnAnotherThreadFiresOnTheMainThread) {
+    std::shared_ptr<SystemClock> clock;
+    std::thread maker([&] { clock = std::make_shared<SystemClock>(); });
+    maker.join();
+    Scheduler scheduler(clock);
+    QThread* ranOn = nullptr;
+    QEventLoop loop;
+    scheduler.runSoon([&] {
+        ranOn = QThread::currentThread();
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit); // guard against a hang
+    loop.exec();
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+}
+
+} // namespace

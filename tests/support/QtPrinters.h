@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QString>
-
 #include <ostream>
 
-// Readable Qt strings in test failure messages.
+// Lets GoogleTest print Qt texts readably in failure messages (lists of texts follow).
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }

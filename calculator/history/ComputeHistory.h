@@ -1,0 +1,66 @@
+#pragma once
+
+#include "calculator/history/DBRecordModel.h"
+
+// One history row, a calculation or a note, stored in the table "ComputeHistory".
+class ComputeHistory : public DBRecordModel {
+public:
+    // The line as shown, ending in "=" and the result (or "Error"); for a note, its text.
+    QString caculationFormula() const { return m_caculationFormula; }
+    void setCaculationFormula(const QString& formula) { m_caculationFormula = formula; }
+    // Day of the row, "yyyy-MM-dd".
+    QString caculationDate() const { return m_caculationDate; }
+    void setCaculationDate(const QString& date) { m_caculationDate = date; }
+    // Milliseconds since 1970; every list is sorted by it.
+    qint64 caculationTime() const { return m_caculationTime; }
+    void setCaculationTime(qint64 time) { m_caculationTime = time; }
+    float caculationResult() const { return m_caculationResult; }
+    void setCaculationResult(float result) { m_caculationResult = result; }
+    // The formatted result; empty for a failed calculation and for a note.
+    QString calcResult() const { return m_calcResult; }
+    void setCalcResult(const QString& result) { m_calcResult = result; }
+    bool isNote() const { return m_isNote; }
+    void setIsNote(bool note) { m_isNote = note; }
+    // In the recycle bin since clearTime ("yyyy-MM-dd HH:mm:ss").
+    bool isCleared() const { return m_isCleared; }
+    void setIsCleared(bool cleared) { m_isCleared = cleared; }
+    QString clearTime() const { return m_clearTime; }
+    void setClearTime(const QString& time) { m_clearTime = time; }
+    // A note attached to a calculation.
+    QString noteStr() const { return m_noteStr; }
+    void setNoteStr(const QString& note) { m_noteStr = note; }
+
+    // The clauses the history screens run; each "?" takes a value in order.
+    // isCleared: rows outside (0) or inside (1) the recycle bin, oldest or newest first.
+    static constexpr const char* kOldestFirstClause =
+        " WHERE isCleared = ? ORDER BY caculationTime ";
+    static constexpr const char* kNewestFirstClause =
+        " WHERE isCleared = ? ORDER BY caculationTime DESC ";
+    // isCleared; with findDistinctValuesOfColumn("clearTime", ...) it lists the recycle bin.
+    static constexpr const char* kClearedClause = " WHERE isCleared = ? ";
+    // isCleared, clearTime: one group of the recycle bin, oldest first.
+    static constexpr const char* kClearTimeClause =
+        " WHERE isCleared = ? AND clearTime = ? ORDER BY caculationTime ";
+
+    static const Table& table();
+
+    static bool createTableIfNeeded();
+    static QList<ComputeHistory> findRecordsWithClause(const QString& clause,
+                                                       const QVariantList& values = {});
+    static QStringList findDistinctValuesOfColumn(const QString& column, const QString& clause,
+                                                  const QVariantList& values = {});
+
+protected:
+    const Table& recordTable() const override { return table(); }
+
+private:
+    QString m_caculationFormula;
+    QString m_caculationDate;
+    qint64 m_caculationTime = 0;
+    float m_caculationResult = 0;
+    QString m_calcResult;
+    bool m_isNote = false;
+    bool m_isCleared = false;
+    QString m_clearTime;
+    QString m_noteStr;
+};

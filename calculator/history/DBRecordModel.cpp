@@ -1,0 +1,408 @@
+#include "calculator/history/DBRecordModel.h"
+
+#include "calculator/history/DBRecordHelper.h"
+
+#include <QVarLengthArray>
+
+#include <string>
+#include <string_view>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr const char* kKeyColumn = "pk";
+constexpr const char* kKeyType = "INTEGER primary key";
+
+template <class... F> struct Overloaded : F... { using F::operator()...; };
+
+const char* typeOf(const DBRecordModel::Field& field) {
+    return std::visit(Overloaded{[](QString DBRecordModel::*) { return "TEXT"; },
+                                 [](QByteArray DBRecordModel::*) { return "BLOB"; },
+                                 [](int DBRecordModel::*) { return "INTEGER"; },
+                                 [](bool DBRecordModel::*) { return "INTEGER"; },
+                                 [](qint64 DBRecordModel::*) { return "INTEGER"; },
+                                 [](float DBRecordModel::*) { return "REAL"; },
+                                 [](double DBRecordModel::*) { return "REAL"; }},
+                      field);
+}
+
+// Rows stored before a column was added read it as this value rather than NULL, so that the
+// list clauses (isCleared = 0, say) still match them.
+const char* defaultOf(const DBRecordModel::Field& field) {
+    return std::visit(Overloaded{[](QString DBRecordModel::*) { return "''"; },
+                                 [](QByteArray DBRecordModel::*) { return "x''"; },
+                                 [](auto) { return "0"; }},
+                      field);
+}
+
+// Texts are never stored as NULL: a text with no value is written as the empty text.
+void bindField(sqlite3_stmt* st, int index, const DBRecordModel& record,
+               const DBRecordModel::Field& field) {
+    std::visit(
+        Overloaded{[&](QString DBRecordModel::*m) {
+                       const QByteArray utf8 = (record.*m).toUtf8();
+                       sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()),
+                                         SQLITE_TRANSIENT);
+                   },
+                   [&](QByteArray DBRecordModel::*m) {
+                       const QByteArray& bytes = record.*m;
+                       sqlite3_bind_blob(st, index, bytes.constData(), int(bytes.size()),
+                                         SQLITE_TRANSIENT);
+                   },
+                   [&](int DBRecordModel::*m) { sqlite3_bind_int(st, index, record.*m); },
+                   [&](bool DBRecordModel::*m) { sqlite3_bind_int(st, index, record.*m); },
+                   [&](qint64 DBRecordModel::*m) { sqlite3_bind_int64(st, index, record.*m); },
+                   [&](float DBRecordModel::*m) { sqlite3_bind_double(st, index, record.*m); },
+                   [&](double DBRecordModel::*m) { sqlite3_bind_double(st, index, record.*m); }},
+        field);
+}
+
+// The text last read from one result column. Rows often repeat a text (the day, the clear time);
+// handing out the same string then spares an allocation per row.
+struct LastText {
+    std::string utf8;
+    QString text;
+};
+
+// NULL reads as the empty text, empty bytes or 0.
+void readField(sqlite3_value* value, DBRecordModel& record, const DBRecordModel::Field& field,
+               LastText& last) {
+    std::visit(
+        Overloaded{[&](QString DBRecordModel::*m) {
+                       const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                       const std::string_view utf8(text, size_t(sqlite3_value_bytes(value)));
+                       if (utf8.empty()) {
+                           record.*m = QString();
+                           return;
+                       }
+                       if (utf8 != last.utf8) {
+                           last.utf8.assign(utf8);
+                           last.text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+                       }
+                       record.*m = last.text;
+                   },
+                   [&](QByteArray DBRecordModel::*m) {
+                       const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+                       record.*m = QByteArray(bytes, sqlite3_value_bytes(value));
+                   },
+                   [&](int DBRecordModel::*m) { record.*m = sqlite3_value_int(value); },
+                   [&](bool DBRecordModel::*m) { record.*m = sqlite3_value_int(value) != 0; },
+                   [&](qint64 DBRecordModel::*m) { record.*m = sqlite3_value_int64(value); },
+                   [&](float DBRecordModel::*m) { record.*m = float(sqlite3_value_double(value)); },
+                   [&](double DBRecordModel::*m) { record.*m = sqlite3_value_double(value); }},
+        field);
+}
+
+bool bindValues(sqlite3* db, sqlite3_stmt* st, const QVariantList& values) {
+    if (sqlite3_bind_parameter_count(st) != values.size()) {
+        qCWarning(lcRecordStore).noquote()
+            << sqlite3_sql(st) << "takes" << sqlite3_bind_parameter_count(st) << "values, given"
+            << values.size();
+        return false;
+    }
+    int index = 1;
+    for (const QVariant& value : values) {
+        int rc = SQLITE_OK;
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(st, index, value.toLongLong());
+            break;
+        case QMetaType::Float:
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(st, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob(st, index, bytes.constData(), int(bytes.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            if (value.isNull()) {
+                rc = sqlite3_bind_null(st, index);
+            } else {
+                const QByteArray utf8 = value.toString().toUtf8();
+                rc = sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()),
+                                       SQLITE_TRANSIENT);
+            }
+        }
+        if (rc != SQLITE_OK) {
+            qCWarning(lcRecordStore).noquote()
+                << "cannot bind" << value << ":" << sqlite3_errmsg(db);
+            return false;
+        }
+        ++index;
+    }
+    return true;
+}
+
+// Leaves a cached statement ready for its next use and holding no lock on the file.
+struct ResetOnExit {
+    sqlite3_stmt* st;
+    ~ResetOnExit() { sqlite3_reset(st); }
+};
+
+bool runToEnd(sqlite3* db, sqlite3_stmt* st) {
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE)
+        return true;
+    qCWarning(lcRecordStore).noquote() << sqlite3_sql(st) << "failed:" << sqlite3_errmsg(db);
+    return false;
+}
+
+void logWrite(const char* what, const DBRecordModel::Table& table, bool ok) {
+    if (ok)
+        qCDebug(lcRecordStore) << table.name() << what << "succeeded";
+    else
+        qCWarning(lcRecordStore) << table.name() << what << "failed";
+}
+
+} // namespace
+
+DBRecordModel::Table::Table(const char* name, std::initializer_list<Column> columns,
+                            std::initializer_list<QByteArrayList> indexes)
+    : m_name(name) {
+    m_columns.reserve(qsizetype(columns.size()) + 1);
+    m_columns.append(Column(kKeyColumn, &DBRecordModel::m_pk));
+    for (const Column& column : columns)
+        m_columns.append(column);
+
+    QByteArrayList definitions{QByteArray(kKeyColumn) + ' ' + kKeyType};
+    QByteArrayList names, placeholders, assignments;
+    for (const Column& column : columns) {
+        definitions.append(QByteArray(column.name) + ' ' + typeOf(column.field));
+        names.append(column.name);
+        placeholders.append("?");
+        assignments.append(QByteArray(" ") + column.name + "=?");
+    }
+    m_createSql = "CREATE TABLE IF NOT EXISTS " + m_name + '(' + definitions.join(',') + ");";
+    m_insertSql = "INSERT INTO " + m_name + '(' + names.join(',') + ") VALUES (" +
+                  placeholders.join(',') + ");";
+    m_updateSql =
+        "UPDATE " + m_name + " SET " + assignments.join(',') + " WHERE " + kKeyColumn + " = ?;";
+    m_deleteSql = "DELETE FROM " + m_name + " WHERE " + kKeyColumn + " = ?";
+    for (const QByteArrayList& index : indexes) {
+        m_indexSql.append("CREATE INDEX IF NOT EXISTS " + m_name + '_' + index.join('_') + " ON " +
+                          m_name + '(' + index.join(',') + ')');
+    }
+}
+
+const DBRecordModel::Column* DBRecordModel::Table::column(const QByteArray& name) const {
+    for (const Column& column : m_columns)
+        if (name == column.name)
+            return &column;
+    return nullptr;
+}
+
+QStringList DBRecordModel::columnNames() const {
+    QStringList names;
+    for (const Column& column : recordTable().columns())
+        names.append(QString::fromLatin1(column.name));
+    return names;
+}
+
+QStringList DBRecordModel::columnTypes() const {
+    QStringList types{QString::fromLatin1(kKeyType)};
+    const QList<Column>& columns = recordTable().columns();
+    for (qsizetype i = 1; i < columns.size(); ++i)
+        types.append(QString::fromLatin1(typeOf(columns[i].field)));
+    return types;
+}
+
+bool DBRecordModel::inTable(const Table& table,
+                            const std::function<bool(DBRecordHelper&, sqlite3*)>& work) {
+    DBRecordHelper& helper = DBRecordHelper::sharedHelper();
+    return helper.inDatabase([&](sqlite3* db) {
+        // A table that cannot be made now is tried again on the next use; meanwhile the work
+        // fails against it.
+        if (!helper.isTableReady(&table))
+            makeTable(helper, db, table);
+        return work(helper, db);
+    });
+}
+
+bool DBRecordModel::makeTable(DBRecordHelper& helper, sqlite3* db, const Table& table) {
+    const bool made = helper.inTransaction([&] {
+        if (!helper.execute(table.m_createSql))
+            return false;
+        sqlite3_stmt* info = helper.statement("pragma table_info('" + table.m_name + "')");
+        if (!info)
+            return false;
+        QByteArrayList existing;
+        {
+            ResetOnExit reset{info};
+            int rc;
+            while ((rc = sqlite3_step(info)) == SQLITE_ROW)
+                existing.append(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+            if (rc != SQLITE_DONE) {
+                qCWarning(lcRecordStore).noquote()
+                    << "cannot read the columns of" << table.m_name << ":" << sqlite3_errmsg(db);
+                return false;
+            }
+        }
+        for (const Column& column : table.m_columns) {
+            if (existing.contains(column.name))
+                continue;
+            QByteArray sql = "ALTER TABLE " + table.m_name + " ADD COLUMN " + column.name + ' ' +
+                             typeOf(column.field);
+            if (&column != &table.m_columns.first())
+                sql += QByteArray(" DEFAULT ") + defaultOf(column.field);
+            if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                qCWarning(lcRecordStore).noquote() << sql << "failed:" << sqlite3_errmsg(db);
+                return false;
+            }
+        }
+        for (const QByteArray& sql : table.m_indexSql) {
+            if (!helper.execute(sql))
+                return false;
+        }
+        return true;
+    });
+    if (made)
+        helper.setTableReady(&table);
+    return made;
+}
+
+bool DBRecordModel::createTableIfNeeded(const Table& table) {
+    DBRecordHelper& helper = DBRecordHelper::sharedHelper();
+    return helper.inDatabase([&](sqlite3* db) { return makeTable(helper, db, table); });
+}
+
+bool DBRecordModel::insertRecord() {
+    const Table& table = recordTable();
+    sqlite3_int64 rowId = 0;
+    const bool ok = inTable(table, [&](DBRecordHelper& helper, sqlite3* db) {
+        sqlite3_stmt* st = helper.statement(table.m_insertSql);
+        if (!st)
+            return false;
+        ResetOnExit reset{st};
+        for (qsizetype i = 1; i < table.m_columns.size(); ++i)
+            bindField(st, int(i), *this, table.m_columns[i].field);
+        if (!runToEnd(db, st))
+            return false;
+        rowId = sqlite3_last_insert_rowid(db);
+        return true;
+    });
+    m_pk = ok ? int(rowId) : 0;
+    logWrite("insert", table, ok);
+    return ok;
+}
+
+bool DBRecordModel::runStatement(DBRecordHelper& helper, sqlite3* db, const Table& table,
+                                 Change kind) const {
+    const bool update = kind == Change::Update;
+    sqlite3_stmt* st = helper.statement(update ? table.m_updateSql : table.m_deleteSql);
+    if (!st)
+        return false;
+    ResetOnExit reset{st};
+    int index = 1;
+    if (update) {
+        for (qsizetype i = 1; i < table.m_columns.size(); ++i)
+            bindField(st, index++, *this, table.m_columns[i].field);
+    }
+    sqlite3_bind_int(st, index, m_pk);
+    return runToEnd(db, st);
+}
+
+bool DBRecordModel::updateRecord() const {
+    return changeRecord(Change::Update);
+}
+
+bool DBRecordModel::deleteRecord() const {
+    return changeRecord(Change::Delete);
+}
+
+bool DBRecordModel::changeRecord(Change kind) const {
+    const Table& table = recordTable();
+    const bool ok = inTable(table, [&](DBRecordHelper& helper, sqlite3* db) {
+        return runStatement(helper, db, table, kind);
+    });
+    logWrite(kind == Change::Update ? "update" : "delete", table, ok);
+    return ok;
+}
+
+bool DBRecordModel::runBatch(const Table& table, Change kind, qsizetype count,
+                             const std::function<const DBRecordModel&(qsizetype)>& record) {
+    const bool ok = inTable(table, [&](DBRecordHelper& helper, sqlite3* db) {
+        return helper.inTransaction([&] {
+            for (qsizetype i = 0; i < count; ++i) {
+                if (!record(i).runStatement(helper, db, table, kind))
+                    return false;
+            }
+            return true;
+        });
+    });
+    logWrite(kind == Change::Update ? "batch update" : "batch delete", table, ok);
+    return ok;
+}
+
+bool DBRecordModel::queryRows(const Table& table, const QByteArray& sql, const QVariantList& values,
+                              const std::function<void(sqlite3_stmt*)>& row) {
+    return inTable(table, [&](DBRecordHelper& helper, sqlite3* db) {
+        sqlite3_stmt* st = helper.statement(sql);
+        if (!st)
+            return false;
+        ResetOnExit reset{st};
+        if (!bindValues(db, st, values))
+            return false;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            row(st);
+        if (rc == SQLITE_DONE)
+            return true;
+        qCWarning(lcRecordStore).noquote() << sql << "failed:" << sqlite3_errmsg(db);
+        return false;
+    });
+}
+
+bool DBRecordModel::selectRecords(const Table& table, const QString& clause,
+                                  const QVariantList& values,
+                                  const std::function<DBRecordModel&()>& append) {
+    const QByteArray sql = "SELECT * FROM " + table.m_name + ' ' + clause.toUtf8();
+    QVarLengthArray<const Field*, 16> fields;
+    QVarLengthArray<LastText, 16> lastTexts;
+    return queryRows(table, sql, values, [&](sqlite3_stmt* st) {
+        if (fields.isEmpty()) {
+            // Result columns are matched by name: a table extended over time need not have them
+            // in the declared order, and may hold columns this class no longer has.
+            const int count = sqlite3_column_count(st);
+            fields.resize(count);
+            lastTexts.resize(count);
+            for (int i = 0; i < count; ++i) {
+                const Column* column = table.column(sqlite3_column_name(st, i));
+                fields[i] = column ? &column->field : nullptr;
+            }
+        }
+        DBRecordModel& record = append();
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (fields[i])
+                readField(sqlite3_column_value(st, int(i)), record, *fields[i], lastTexts[i]);
+        }
+    });
+}
+
+QStringList DBRecordModel::findDistinctValuesOfColumn(const Table& table, const QString& column,
+                                                      const QString& clause,
+                                                      const QVariantList& values) {
+    // The column name is spliced into the statement, so only the table's own columns are taken.
+    const QByteArray name = column.toUtf8();
+    if (!table.column(name)) {
+        qCWarning(lcRecordStore).noquote() << table.m_name << "has no column" << column;
+        return {};
+    }
+    const QByteArray sql =
+        "SELECT DISTINCT " + name + " FROM " + table.m_name + ' ' + clause.toUtf8();
+    QStringList texts;
+    const bool ok = queryRows(table, sql, values, [&texts](sqlite3_stmt* st) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        texts.append(QString::fromUtf8(text, sqlite3_column_bytes(st, 0)));
+    });
+    return ok ? texts : QStringList();
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <initializer_list>
+#include <type_traits>
+#include <variant>
+
+class DBRecordHelper;
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Base of every stored record. Each record class has one table, named after the class, whose
+// first column is the integer primary key "pk"; the class lists its other columns in a Table.
+// Every operation waits for its result; failures are logged and answered with NO or no rows.
+class DBRecordModel {
+public:
+    // A stored field. The member's type gives the column type: text -> TEXT, bytes -> BLOB,
+    // integers and booleans -> INTEGER, floating point -> REAL.
+    using Field = std::variant<QString DBRecordModel::*, QByteArray DBRecordModel::*,
+                               int DBRecordModel::*, bool DBRecordModel::*, qint64 DBRecordModel::*,
+                               float DBRecordModel::*, double DBRecordModel::*>;
+
+    struct Column {
+        template <class Record, class T>
+        Column(const char* columnName, T Record::*member)
+            : name(columnName), field(static_cast<T DBRecordModel::*>(member)) {
+            static_assert(std::is_base_of_v<DBRecordModel, Record>);
+        }
+        const char* name;
+        Field field;
+    };
+
+    // A record class's table: its name, its columns in table order ("pk" first) and the column
+    // lists of the indexes that serve its usual clauses.
+    class Table {
+    public:
+        Table(const char* name, std::initializer_list<Column> columns,
+              std::initializer_list<QByteArrayList> indexes = {});
+        const char* name() const { return m_name.constData(); }
+        const QList<Column>& columns() const { return m_columns; }
+        const Column* column(const QByteArray& name) const;
+
+    private:
+        friend class DBRecordModel;
+        QByteArray m_name;
+        QList<Column> m_columns;
+        QByteArray m_createSql, m_insertSql, m_updateSql, m_deleteSql;
+        QByteArrayList m_indexSql;
+    };
+
+    DBRecordModel() = default;
+    DBRecordModel(const DBRecordModel&) = default;
+    DBRecordModel& operator=(const DBRecordModel&) = default;
+    DBRecordModel(DBRecordModel&&) = default;
+    DBRecordModel& operator=(DBRecordModel&&) = default;
+    virtual ~DBRecordModel() = default;
+
+    // 0 until the record is stored (and after a failed insert).
+    int pk() const { return m_pk; }
+    void setPk(int pk) { m_pk = pk; }
+
+    QStringList columnNames() const;
+    QStringList columnTypes() const;
+
+    // Stores the record as a new row and sets pk to its row id (0 on failure).
+    bool insertRecord();
+    // Rewrites every column of the row with this pk; YES also when no row matches.
+    bool updateRecord() const;
+    bool deleteRecord() const;
+
+    // All or nothing: one exclusive transaction, rolled back at the first failing record.
+    template <class Record> static bool updateRecords(const QList<Record>& records) {
+        return runBatch(Record::table(), Change::Update, records.size(),
+                        [&records](qsizetype i) -> const DBRecordModel& { return records[i]; });
+    }
+    template <class Record> static bool deleteRecords(const QList<Record>& records) {
+        return runBatch(Record::table(), Change::Delete, records.size(),
+                        [&records](qsizetype i) -> const DBRecordModel& { return records[i]; });
+    }
+
+protected:
+    virtual const Table& recordTable() const = 0;
+
+    // Creates the table, or adds the columns an older table lacks.
+    static bool createTableIfNeeded(const Table& table);
+
+    // Rows of "SELECT * FROM <table> <clause>"; the clause's "?" take values in order.
+    template <class Record>
+    static QList<Record> findRecordsWithClause(const QString& clause, const QVariantList& values) {
+        QList<Record> records;
+        if (!selectRecords(Record::table(), clause, values,
+                           [&records]() -> DBRecordModel& { return records.emplaceBack(); }))
+            records.clear();
+        return records;
+    }
+    static QStringList findDistinctValuesOfColumn(const Table& table, const QString& column,
+                                                  const QString& clause,
+                                                  const QVariantList& values);
+
+private:
+    enum class Change { Update, Delete };
+
+    static bool inTable(const Table& table,
+                        const std::function<bool(DBRecordHelper&, sqlite3*)>& work);
+    static bool makeTable(DBRecordHelper& helper, sqlite3* db, const Table& table);
+    bool changeRecord(Change kind) const;
+    bool runStatement(DBRecordHelper& helper, sqlite3* db, const Table& table, Change kind) const;
+    static bool runBatch(const Table& table, Change kind, qsizetype count,
+                         const std::function<const DBRecordModel&(qsizetype)>& record);
+    static bool queryRows(const Table& table, const QByteArray& sql, const QVariantList& values,
+                          const std::function<void(sqlite3_stmt*)>& row);
+    static bool selectRecords(const Table& table, const QString& clause, const QVariantList& values,
+                              const std::function<DBRecordModel&()>& append);
+
+    int m_pk = 0;
+};

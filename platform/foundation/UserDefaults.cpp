@@ -1,0 +1,438 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DataFolder.h"
+#include "platform/foundation/Log.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTemporaryFile>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace platform {
+namespace {
+
+Q_LOGGING_CATEGORY(lcDefaults, "parlune.defaults")
+
+// INI text loses the type of numbers, booleans and lists, so those carry a tag in this group.
+const QString kTypesGroup = QStringLiteral("__types");
+const QString kInteger = QStringLiteral("integer");
+const QString kUnsigned = QStringLiteral("unsigned");
+const QString kBool = QStringLiteral("bool");
+const QString kFloat = QStringLiteral("float");
+const QString kDouble = QStringLiteral("double");
+const QString kList = QStringLiteral("list");
+const QString kSyncTemplate = QStringLiteral(".sync-");
+
+// QSettings reads '/' and '\' in keys as group separators; escaping them (and '%') keeps
+// every key as it was given.
+QString escapeKey(const QString& key) {
+    QString out;
+    for (QChar c : key) {
+        if (c == u'%')
+            out += QStringLiteral("%25");
+        else if (c == u'/')
+            out += QStringLiteral("%2F");
+        else if (c == u'\\')
+            out += QStringLiteral("%5C");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescapeKey(const QString& key) {
+    QString out = key;
+    out.replace(QStringLiteral("%2F"), QStringLiteral("/"));
+    out.replace(QStringLiteral("%5C"), QStringLiteral("\\"));
+    out.replace(QStringLiteral("%25"), QStringLiteral("%"));
+    return out;
+}
+
+QByteArray encodeList(const QVariantList& list) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << list;
+    return bytes;
+}
+
+std::optional<QVariantList> decodeList(const QByteArray& bytes) {
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_0);
+    QVariantList list;
+    in >> list;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    return list;
+}
+
+// The value QSettings is given, and its type tag (empty when QSettings keeps the type).
+std::pair<QVariant, QString> encode(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return {value, kBool};
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        return {value.toLongLong(), kInteger};
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        return {value.toULongLong(), kUnsigned};
+    case QMetaType::Float:
+        return {value, kFloat};
+    case QMetaType::Double:
+        return {value, kDouble};
+    case QMetaType::QVariantList:
+        return {encodeList(value.toList()), kList};
+    default:
+        return {value, QString()};
+    }
+}
+
+std::optional<QVariant> decode(const QVariant& stored, const QString& tag) {
+    if (!stored.isValid())
+        return std::nullopt;
+    if (tag.isEmpty())
+        return stored;
+    const QString text = stored.toString();
+    bool ok = false;
+    QVariant result;
+    if (tag == kInteger) {
+        result = text.toLongLong(&ok);
+    } else if (tag == kUnsigned) {
+        result = text.toULongLong(&ok);
+    } else if (tag == kBool) {
+        ok = text == u"true" || text == u"false";
+        result = text == u"true";
+    } else if (tag == kFloat) {
+        result = text.toFloat(&ok);
+    } else if (tag == kDouble) {
+        result = text.toDouble(&ok);
+    } else if (tag == kList && stored.typeId() == QMetaType::QByteArray) {
+        const std::optional<QVariantList> list = decodeList(stored.toByteArray());
+        ok = list.has_value();
+        result = list.value_or(QVariantList());
+    }
+    return ok ? std::optional<QVariant>(result) : std::nullopt;
+}
+
+QVariant normalized(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QStringList:
+        return QVariant(QVariantList(value.toList()));
+    case QMetaType::QVariantHash: {
+        QVariantMap map;
+        const QVariantHash hash = value.toHash();
+        for (auto it = hash.begin(); it != hash.end(); ++it)
+            map.insert(it.key(), it.value());
+        return map;
+    }
+    default:
+        return value;
+    }
+}
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The number a text starts with, after blanks: "12abc" is 12, "abc" is 0.
+double leadingNumber(const QString& text, bool integerOnly) {
+    static const QRegularExpression integer(QStringLiteral("^\\s*[+-]?\\d+"));
+    static const QRegularExpression real(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch m = (integerOnly ? integer : real).match(text);
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+}
+
+qint64 saturatedInteger(double d) {
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9.2233720368547758e18)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9.2233720368547758e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
+}
+
+// The value when it holds exactly that type, else the type's empty value.
+template <typename T> T ofType(const QVariant& v) {
+    return v.metaType() == QMetaType::fromType<T>() ? v.value<T>() : T();
+}
+
+std::unique_ptr<UserDefaults>& standardInstance() {
+    static std::unique_ptr<UserDefaults> instance;
+    return instance;
+}
+
+} // namespace
+
+UserDefaults& UserDefaults::standard() {
+    std::unique_ptr<UserDefaults>& instance = standardInstance();
+    if (!instance) {
+        // Closed while the application object is still there, so that the last write does
+        // not run among the static destructors at exit (closing twice is harmless).
+        lcDefaults();
+        if (QCoreApplication::instance())
+            qAddPostRoutine(&UserDefaults::resetStandard);
+        QString name = Bundle::main().bundleIdentifier();
+        if (name.isEmpty())
+            name = QStringLiteral("Parlune");
+        instance = std::make_unique<UserDefaults>(DataFolder::preferences() + u'/' + name +
+                                                  QStringLiteral(".ini"));
+    }
+    return *instance;
+}
+
+void UserDefaults::resetStandard() {
+    standardInstance().reset();
+}
+
+UserDefaults::UserDefaults(const QString& filePath)
+    : path_(QFileInfo(filePath).absoluteFilePath()) {
+    load();
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        quitHook_ = std::make_unique<QObject>();
+        QObject::connect(app, &QCoreApplication::aboutToQuit, quitHook_.get(),
+                         [this] { synchronize(); });
+    }
+}
+
+UserDefaults::~UserDefaults() {
+    synchronize();
+}
+
+void UserDefaults::load() {
+    const QFileInfo info(path_);
+    QDir folder = info.dir();
+    // Leftovers of a write that a crash interrupted.
+    const QStringList leftovers =
+        folder.entryList({info.fileName() + kSyncTemplate + u'*'}, QDir::Files | QDir::Hidden);
+    for (const QString& leftover : leftovers)
+        folder.remove(leftover);
+
+    if (!info.exists())
+        return;
+    if (!info.isFile() || !info.isReadable()) {
+        setAsideDamagedFile(QStringLiteral("it cannot be read"));
+        return;
+    }
+    QSettings settings(path_, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError) {
+        setAsideDamagedFile(QStringLiteral("it is not a valid settings file"));
+        return;
+    }
+    QVariantMap values;
+    const QStringList keys = settings.allKeys();
+    for (const QString& key : keys) {
+        if (key.startsWith(kTypesGroup + u'/'))
+            continue;
+        const QString tag = settings.value(kTypesGroup + u'/' + key).toString();
+        const std::optional<QVariant> value =
+            key.contains(u'/') ? std::nullopt : decode(settings.value(key), tag);
+        if (!value) {
+            setAsideDamagedFile(QStringLiteral("the value of \"%1\" is damaged").arg(key));
+            return;
+        }
+        values.insert(unescapeKey(key), *value);
+    }
+    values_ = values;
+}
+
+void UserDefaults::setAsideDamagedFile(const QString& reason) {
+    QString target = path_ + QStringLiteral(".corrupt");
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = path_ + QStringLiteral(".corrupt.%1").arg(n);
+    if (QFile::rename(path_, target))
+        qCWarning(lcDefaults).noquote() << "user defaults" << path_ << "set aside as" << target
+                                        << "because" << reason << "- starting from defaults";
+    else
+        qCWarning(lcDefaults).noquote() << "user defaults" << path_ << "ignored because" << reason
+                                        << "and it could not be set aside";
+}
+
+QVariant UserDefaults::object(const QString& key) const {
+    return values_.value(key);
+}
+
+QString UserDefaults::string(const QString& key) const {
+    const QVariant v = object(key);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (isNumber(v))
+        return v.toString();
+    return {};
+}
+
+QVariantList UserDefaults::array(const QString& key) const {
+    return ofType<QVariantList>(object(key));
+}
+
+QVariantMap UserDefaults::dictionary(const QString& key) const {
+    return ofType<QVariantMap>(object(key));
+}
+
+QByteArray UserDefaults::data(const QString& key) const {
+    return ofType<QByteArray>(object(key));
+}
+
+QDateTime UserDefaults::date(const QString& key) const {
+    return ofType<QDateTime>(object(key));
+}
+
+qint64 UserDefaults::integer(const QString& key) const {
+    const QVariant v = object(key);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return saturatedInteger(v.toDouble());
+    case QMetaType::ULongLong:
+        return qint64(std::min<quint64>(v.toULongLong(), std::numeric_limits<qint64>::max()));
+    case QMetaType::QString:
+        return saturatedInteger(leadingNumber(v.toString(), true));
+    default:
+        return isNumber(v) ? v.toLongLong() : 0;
+    }
+}
+
+float UserDefaults::floatValue(const QString& key) const {
+    return float(doubleValue(key));
+}
+
+double UserDefaults::doubleValue(const QString& key) const {
+    const QVariant v = object(key);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
+    if (isNumber(v))
+        return v.toDouble();
+    if (v.typeId() == QMetaType::QString)
+        return leadingNumber(v.toString(), false);
+    return 0;
+}
+
+bool UserDefaults::boolValue(const QString& key) const {
+    const QVariant v = object(key);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (isNumber(v))
+        return v.toDouble() != 0;
+    if (v.typeId() != QMetaType::QString)
+        return false;
+    static const QRegularExpression truthy(QStringLiteral("^\\s*[+-]?0*[YyTt1-9]"));
+    return truthy.match(v.toString()).hasMatch();
+}
+
+bool UserDefaults::contains(const QString& key) const {
+    return values_.contains(key);
+}
+
+QStringList UserDefaults::keys() const {
+    return values_.keys();
+}
+
+void UserDefaults::setObject(const QString& key, const QVariant& value) {
+    if (key.isEmpty()) {
+        qCWarning(lcDefaults) << "ignoring a value without a key";
+        return;
+    }
+    if (!value.isValid()) {
+        remove(key);
+        return;
+    }
+    values_.insert(key, normalized(value));
+    dirty_ = true;
+}
+
+void UserDefaults::remove(const QString& key) {
+    if (values_.remove(key) > 0)
+        dirty_ = true;
+}
+
+void UserDefaults::removeAll() {
+    if (values_.isEmpty())
+        return;
+    values_.clear();
+    dirty_ = true;
+}
+
+bool UserDefaults::synchronize() {
+    if (!dirty_)
+        return true;
+    const QFileInfo info(path_);
+    QDir().mkpath(info.absolutePath());
+
+    // The INI text is made by QSettings in a scratch file beside the real one, then moved
+    // over it by QSaveFile, which replaces the file in one step.
+    QTemporaryFile scratch(path_ + kSyncTemplate + QStringLiteral("XXXXXX"));
+    if (!scratch.open()) {
+        qCWarning(lcDefaults) << "cannot write user defaults beside" << path_
+                              << scratch.errorString();
+        return false;
+    }
+    scratch.close();
+    {
+        QSettings settings(scratch.fileName(), QSettings::IniFormat);
+        settings.clear();
+        for (auto it = values_.cbegin(); it != values_.cend(); ++it) {
+            const auto [stored, tag] = encode(it.value());
+            const QString key = escapeKey(it.key());
+            settings.setValue(key, stored);
+            if (!tag.isEmpty())
+                settings.setValue(kTypesGroup + u'/' + key, tag);
+        }
+        settings.sync();
+        if (settings.status() != QSettings::NoError) {
+            qCWarning(lcDefaults) << "cannot write user defaults to" << scratch.fileName();
+            return false;
+        }
+    }
+    QFile text(scratch.fileName());
+    QSaveFile target(path_);
+    if (!text.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly) ||
+        target.write(text.readAll()) < 0 || !target.commit()) {
+        qCWarning(lcDefaults) << "cannot replace user defaults" << path_ << target.errorString();
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+} // namespace platform
