@@ -5,7 +5,11 @@
 // A named number. Its text never changes its value.
 class MSConstant : public MSNumber {
 public:
-    MSConstant() = default;
+    MSConstant() : MSNumber(MSElementClass::Constant) {}
+
+    static bool classof(const MSElement& element) {
+        return element.elementClass() == MSElementClass::Constant;
+    }
 
     static std::shared_ptr<MSConstant> constantWithParluneKeyValue(const QVariantMap& keyValue) {
         return makeWithKeyValue<MSConstant>(keyValue);

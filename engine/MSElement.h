@@ -10,6 +10,17 @@
 class MSElement;
 using MSElementList = QList<std::shared_ptr<MSElement>>;
 
+// The class an element was made as, so that class tests need no run-time type lookup.
+enum class MSElementClass : quint8 {
+    Element,
+    Number,
+    Constant,
+    Operator,
+    ValueOperator,
+    PairOperator,
+    FunctionOperator,
+};
+
 // Field keys, shared by key-value assignment and keyed archiving.
 namespace MSElementKey {
 inline const QString stringValue = QStringLiteral("stringValue");
@@ -40,6 +51,9 @@ public:
 
     MSElement() = default;
     virtual ~MSElement() = default;
+
+    MSElementClass elementClass() const { return m_elementClass; }
+    static bool classof(const MSElement&) { return true; }
 
     const QString& stringValue() const { return m_stringValue; }
     virtual void setStringValue(const QString& stringValue) { m_stringValue = stringValue; }
@@ -79,6 +93,8 @@ public:
     MSElement& operator=(const MSElement&) = delete;
 
 protected:
+    explicit MSElement(MSElementClass elementClass) : m_elementClass(elementClass) {}
+
     template <class T> static std::shared_ptr<T> makeWithKeyValue(const QVariantMap& keyValue) {
         auto element = std::make_shared<T>();
         for (auto it = keyValue.cbegin(); it != keyValue.cend(); ++it) {
@@ -106,6 +122,7 @@ protected:
     qint32 m_elementType = Unknown;
 
 private:
+    MSElementClass m_elementClass = MSElementClass::Element;
     QString m_stringValue;
     bool m_hidden = false;
     std::optional<qsizetype> m_originIndex;
@@ -113,3 +130,16 @@ private:
 
     static inline quint64 s_namingGeneration = 0;
 };
+
+// The element as a T, or null when it is not one.
+template <class T> const T* MSElementCast(const MSElement* element) {
+    return element && T::classof(*element) ? static_cast<const T*>(element) : nullptr;
+}
+
+template <class T> T* MSElementCast(MSElement* element) {
+    return element && T::classof(*element) ? static_cast<T*>(element) : nullptr;
+}
+
+template <class T> std::shared_ptr<T> MSElementCast(const std::shared_ptr<MSElement>& element) {
+    return element && T::classof(*element) ? std::static_pointer_cast<T>(element) : nullptr;
+}

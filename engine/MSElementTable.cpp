@@ -156,8 +156,7 @@ std::optional<QHash<QString, std::shared_ptr<Element>>> unarchiveMap(const QVari
     QHash<QString, std::shared_ptr<Element>> map;
     const QVariantMap archived = data.toMap();
     for (auto it = archived.cbegin(); it != archived.cend(); ++it) {
-        auto element =
-            std::dynamic_pointer_cast<Element>(MSElement::unarchiveObjectWithData(it->toMap()));
+        auto element = MSElementCast<Element>(MSElement::unarchiveObjectWithData(it->toMap()));
         if (element)
             map.insert(it.key(), element);
     }
@@ -188,15 +187,25 @@ matching(const QHash<QString, QList<std::shared_ptr<Element>>>& byName,
 }
 
 template <class Element>
-MSElementList copies(const QVarLengthArray<Element*, 4>& prototypes, const QString& piece) {
-    MSElementList elements;
-    elements.reserve(prototypes.size());
+void appendCopies(MSElementTable::Candidates& found, const QVarLengthArray<Element*, 4>& prototypes,
+                  const QString& piece) {
     for (Element* prototype : prototypes) {
         auto element = prototype->copy();
         element->setStringValue(piece);
-        elements.append(std::move(element));
+        found.append(std::move(element));
     }
-    return elements;
+}
+
+// Candidate lists are a handful of operators: an insertion sort keeps ties in place without
+// the buffer a library stable sort allocates.
+void sortByLevel(MSElementTable::Candidates& candidates) {
+    const auto level = [](const std::shared_ptr<MSElement>& element) {
+        return static_cast<const MSOperator&>(*element).level();
+    };
+    for (qsizetype i = 1; i < candidates.size(); ++i) {
+        for (qsizetype k = i; k > 0 && level(candidates[k]) < level(candidates[k - 1]); --k)
+            std::swap(candidates[k], candidates[k - 1]);
+    }
 }
 
 } // namespace
@@ -213,45 +222,53 @@ MSElementTable& MSElementTable::defaultTable() {
 }
 
 MSElementList MSElementTable::elementsParluneFromString(const QString& piece) {
+    Candidates candidates;
+    candidatesFromString(piece, candidates);
+    return MSElementList(candidates.begin(), candidates.end());
+}
+
+void MSElementTable::candidatesFromString(const QString& piece, Candidates& candidates) {
+    candidates.clear();
     if (!piece.isEmpty() && std::all_of(piece.cbegin(), piece.cend(), [](QChar c) {
             return MSCharacterClass::isDigitUnit(c.unicode());
         })) {
         auto number = std::make_shared<MSNumber>();
         number->setStringValue(piece);
-        return {number};
+        candidates.append(std::move(number));
+        return;
     }
     if (MSCharacterClass::isBlank(piece)) {
         auto blank = std::make_shared<MSElement>();
         blank->setStringValue(piece);
         blank->setParluneAppearance();
-        return {blank};
+        candidates.append(std::move(blank));
+        return;
     }
     const Index& lookup = index();
     const auto operators =
         matching(lookup.operatorsByName, lookup.operatorsByShowName, piece, m_operatorSearchType);
     if (!operators.isEmpty()) {
-        MSElementList elements = copies(operators, piece);
-        std::stable_sort(elements.begin(), elements.end(), [](const auto& a, const auto& b) {
-            return static_cast<const MSOperator&>(*a).level() <
-                   static_cast<const MSOperator&>(*b).level();
-        });
-        return elements;
+        appendCopies(candidates, operators, piece);
+        sortByLevel(candidates);
+        return;
     }
     const auto constants =
         matching(lookup.constantsByName, lookup.constantsByShowName, piece, m_operatorSearchType);
-    if (!constants.isEmpty())
-        return copies(constants, piece);
+    if (!constants.isEmpty()) {
+        appendCopies(candidates, constants, piece);
+        return;
+    }
     auto unknown = std::make_shared<MSElement>();
     unknown->setStringValue(piece);
-    return {unknown};
+    candidates.append(std::move(unknown));
 }
 
 void MSElementTable::setParluneElement(const std::shared_ptr<MSElement>& element) {
-    if (auto op = std::dynamic_pointer_cast<MSOperator>(element)) {
+    if (auto op = MSElementCast<MSOperator>(element)) {
         operatorTable();
         m_operatorTable->insert(op->uuid(), op);
         tableChanged();
-    } else if (auto constant = std::dynamic_pointer_cast<MSConstant>(element)) {
+    } else if (auto constant = MSElementCast<MSConstant>(element)) {
         constantTable();
         m_constantTable->insert(constant->name(), constant);
         tableChanged();
@@ -259,11 +276,11 @@ void MSElementTable::setParluneElement(const std::shared_ptr<MSElement>& element
 }
 
 void MSElementTable::removeParluneElement(const std::shared_ptr<MSElement>& element) {
-    if (auto op = std::dynamic_pointer_cast<MSOperator>(element)) {
+    if (auto op = MSElementCast<MSOperator>(element)) {
         operatorTable();
         m_operatorTable->remove(op->uuid());
         tableChanged();
-    } else if (auto constant = std::dynamic_pointer_cast<MSConstant>(element)) {
+    } else if (auto constant = MSElementCast<MSConstant>(element)) {
         constantTable();
         m_constantTable->remove(constant->name());
         tableChanged();
@@ -326,9 +343,9 @@ std::shared_ptr<MSElement> MSElementTable::minusConflictRule(const MSElementList
         return nullptr;
     bool unary = index == 0;
     if (!unary && !accepted.isEmpty()) {
-        if (const auto* last = dynamic_cast<const MSOperator*>(accepted.last().get())) {
+        if (const auto* last = MSElementCast<MSOperator>(accepted.last().get())) {
             unary = last->isOpeningBracket() ||
-                    (dynamic_cast<const MSValueOperator*>(last) && last->level() >= 2);
+                    (MSElementCast<MSValueOperator>(last) && last->level() >= 2);
         }
     }
     return unary ? candidates.first() : candidates.last();

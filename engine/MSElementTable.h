@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <bitset>
 #include <functional>
 #include <optional>
@@ -23,6 +24,7 @@ public:
     using ConflictTable = QHash<QString, ConflictRule>;
 
     enum OperatorSearchType : qint32 { SearchByName = 1, SearchByShowName = 2 };
+    using Candidates = QVarLengthArray<std::shared_ptr<MSElement>, 4>;
 
     static MSElementTable& defaultTable();
     MSElementTable(const MSElementTable&) = delete;
@@ -30,6 +32,8 @@ public:
 
     // New elements for one piece of text; never empty.
     MSElementList elementsParluneFromString(const QString& piece);
+    // The same lookup into a list that needs no allocation for the usual one or two elements.
+    void candidatesFromString(const QString& piece, Candidates& candidates);
 
     void setParluneElement(const std::shared_ptr<MSElement>& element);
     void removeParluneElement(const std::shared_ptr<MSElement>& element);

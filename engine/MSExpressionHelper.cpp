@@ -16,7 +16,7 @@ NSRange rangeOf(const MSElement& element) {
 }
 
 const MSOperator* bracket(const MSElement& element) {
-    const auto* op = dynamic_cast<const MSOperator*>(&element);
+    const auto* op = MSElementCast<MSOperator>(&element);
     return op && op->opStyle() == MSOperator::Pair ? op : nullptr;
 }
 

@@ -5,9 +5,13 @@
 // A named function applied to bracketed arguments ("sin", "max").
 class MSFunctionOperator : public MSOperator {
 public:
-    MSFunctionOperator() {
+    MSFunctionOperator() : MSOperator(MSElementClass::FunctionOperator) {
         m_opStyle = Function;
         m_argsCount = 1;
+    }
+
+    static bool classof(const MSElement& element) {
+        return element.elementClass() == MSElementClass::FunctionOperator;
     }
 
     static std::shared_ptr<MSFunctionOperator>

@@ -7,7 +7,12 @@
 // A literal number; setting its text also sets its value.
 class MSNumber : public MSElement {
 public:
-    MSNumber() { m_elementType = Number; }
+    MSNumber() : MSNumber(MSElementClass::Number) {}
+
+    static bool classof(const MSElement& element) {
+        return element.elementClass() == MSElementClass::Number ||
+               element.elementClass() == MSElementClass::Constant;
+    }
 
     void setStringValue(const QString& stringValue) override;
     virtual std::optional<double> numberValue() const { return m_numberValue; }
@@ -24,5 +29,9 @@ public:
     static double parseNumber(QStringView text);
 
 protected:
+    explicit MSNumber(MSElementClass elementClass) : MSElement(elementClass) {
+        m_elementType = Number;
+    }
+
     std::optional<double> m_numberValue;
 };

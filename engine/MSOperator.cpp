@@ -29,7 +29,7 @@ void MSOperator::setShowName(const QString& showName) {
 bool MSOperator::isEqual(const MSElement& other) const {
     if (this == &other)
         return true;
-    const auto* op = dynamic_cast<const MSOperator*>(&other);
+    const auto* op = MSElementCast<MSOperator>(&other);
     return op && op->uuid() == uuid();
 }
 
@@ -86,7 +86,7 @@ void MSOperator::initWithCoder(const QVariantMap& coder) {
     m_level = coder.value(MSElementKey::level).toLongLong();
     m_uuid = coder.value(MSElementKey::uuid).toString();
     m_uuidMade = !m_uuid.isNull();
-    m_jsTransferOperator = std::dynamic_pointer_cast<MSOperator>(
+    m_jsTransferOperator = MSElementCast<MSOperator>(
         unarchiveObjectWithData(coder.value(MSElementKey::jsTransferOperator).toMap()));
     const auto builtIn = builtInOperator(coder.value(MSElementKey::blockCustomToExpression));
     m_blockCustomToExpression = builtIn ? builtIn->m_blockCustomToExpression : nullptr;

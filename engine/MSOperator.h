@@ -18,8 +18,12 @@ class MSOperator : public MSElement {
 public:
     enum OpStyle : qint32 { Plain = 0, Value = 1, Pair = 2, Function = 3 };
 
-    MSOperator() { m_elementType = Operator; }
+    MSOperator() : MSOperator(MSElementClass::Operator) {}
     MSOperator(const MSOperator& other);
+
+    static bool classof(const MSElement& element) {
+        return element.elementClass() >= MSElementClass::Operator;
+    }
 
     static std::shared_ptr<MSOperator> operatorWithParluneKeyValue(const QVariantMap& keyValue) {
         return makeWithKeyValue<MSOperator>(keyValue);
@@ -62,6 +66,10 @@ public:
     void initWithCoder(const QVariantMap& coder) override;
 
 protected:
+    explicit MSOperator(MSElementClass elementClass) : MSElement(elementClass) {
+        m_elementType = Operator;
+    }
+
     // The argument count and compute closure of value and function operators; those classes
     // publish them.
     qint64 argsCount() const { return m_argsCount; }

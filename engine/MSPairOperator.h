@@ -5,7 +5,11 @@
 // A bracket, "(" or ")"; it groups and computes nothing.
 class MSPairOperator : public MSOperator {
 public:
-    MSPairOperator() { m_opStyle = Pair; }
+    MSPairOperator() : MSOperator(MSElementClass::PairOperator) { m_opStyle = Pair; }
+
+    static bool classof(const MSElement& element) {
+        return element.elementClass() == MSElementClass::PairOperator;
+    }
 
     static std::shared_ptr<MSPairOperator>
     operatorWithParluneKeyValue(const QVariantMap& keyValue) {

@@ -49,7 +49,7 @@ Failure convert(const std::shared_ptr<MSElement>& element, OutputStack& output,
         return failure(MSReasonUnknownElement, unknownElementFormat, element->stringValue(),
                        element);
     }
-    auto op = std::dynamic_pointer_cast<MSOperator>(element);
+    auto op = MSElementCast<MSOperator>(element);
     if (!op)
         return failure(MSReasonUnknownElement, unknownElementFormat, element->stringValue(),
                        element);
@@ -102,7 +102,7 @@ Failure apply(const Op& op, const std::shared_ptr<MSElement>& element, MSStack<d
 bool isSum(const MSElementList& elements, qsizetype i) {
     if (i >= elements.size())
         return false;
-    const auto* op = dynamic_cast<const MSValueOperator*>(elements.at(i).get());
+    const auto* op = MSElementCast<MSValueOperator>(elements.at(i).get());
     return op && (op->name() == plusName || op->name() == minusName);
 }
 
@@ -129,19 +129,19 @@ Failure percent(const MSValueOperator& op, const MSElementList& elements, qsizet
 
 Failure evaluateOperator(const MSElementList& elements, qsizetype i, MSStack<double>& values) {
     const std::shared_ptr<MSElement>& element = elements.at(i);
-    const auto* op = dynamic_cast<const MSOperator*>(element.get());
+    const auto* op = MSElementCast<MSOperator>(element.get());
     const qint32 style = op ? op->opStyle() : -1;
     if (style == MSOperator::Plain)
         return {};
     if (style == MSOperator::Pair)
         return failure(MSReasonUnexpectedElement, unexpectedElementFormat, element->stringValue(),
                        element);
-    if (const auto* function = dynamic_cast<const MSFunctionOperator*>(op);
+    if (const auto* function = MSElementCast<MSFunctionOperator>(op);
         function && style == MSOperator::Function) {
         return apply(*function, element, values, functionMissingArgumentsFormat,
                      element->stringValue());
     }
-    const auto* value = dynamic_cast<const MSValueOperator*>(op);
+    const auto* value = MSElementCast<MSValueOperator>(op);
     if (!value || style != MSOperator::Value)
         return failure(MSReasonUnknownElement, unknownInListFormat, element->stringValue(),
                        element);
@@ -161,7 +161,7 @@ Failure evaluate(const MSElementList& elements, qsizetype i, MSStack<double>& va
     const std::shared_ptr<MSElement>& element = elements.at(i);
     switch (element->elementType()) {
     case MSElement::Number: {
-        const auto* number = dynamic_cast<const MSNumber*>(element.get());
+        const auto* number = MSElementCast<MSNumber>(element.get());
         if (!number)
             break;
         const std::optional<double> value = number->numberValue();

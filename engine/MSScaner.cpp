@@ -57,6 +57,7 @@ CharacterClass classify(QStringView character) {
 
 QStringList splitByClass(const QString& text) {
     QStringList pieces;
+    pieces.reserve(text.size());
     qsizetype start = 0;
     qsizetype end = 0;
     CharacterClass current = CharacterClass::Other;
@@ -89,7 +90,7 @@ NSError errorWithRange(quint32 reason, const QString& description, NSRange range
 }
 
 QString candidateName(const MSElement& element) {
-    if (const auto* constant = dynamic_cast<const MSConstant*>(&element))
+    if (const auto* constant = MSElementCast<MSConstant>(&element))
         return constant->name();
     return element.stringValue();
 }
@@ -101,10 +102,11 @@ WalkResult walkPieces(const QStringList& pieces, bool lenient) {
     WalkResult result;
     result.elements.reserve(pieces.size());
     qsizetype position = 0;
+    MSElementTable::Candidates candidates;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const QString& piece = pieces.at(i);
         const NSRange range{position, piece.size()};
-        MSElementList candidates = table.elementsParluneFromString(piece);
+        table.candidatesFromString(piece, candidates);
         const std::shared_ptr<MSElement> first = candidates.first();
         std::shared_ptr<MSElement> chosen;
         if (candidates.size() == 1) {
@@ -116,7 +118,7 @@ WalkResult walkPieces(const QStringList& pieces, bool lenient) {
                 break;
             }
             chosen = first;
-        } else if (const auto* op = dynamic_cast<const MSOperator*>(first.get())) {
+        } else if (const auto* op = MSElementCast<MSOperator>(first.get())) {
             const auto rule = table.conflictOperatorDict().value(op->name());
             if (!rule && !lenient) {
                 result.error =
@@ -125,7 +127,8 @@ WalkResult walkPieces(const QStringList& pieces, bool lenient) {
                 break;
             }
             if (rule)
-                chosen = rule(candidates, i, result.elements, pieces);
+                chosen = rule(MSElementList(candidates.begin(), candidates.end()), i,
+                              result.elements, pieces);
             if (!chosen && !lenient) {
                 result.error = NSError::errorWithReason(
                     MSReasonAmbiguous, NSError::stringWithFormat(undecidedFormat, op->name()));
@@ -152,18 +155,18 @@ WalkResult walkPieces(const QStringList& pieces, bool lenient) {
 }
 
 bool isPlainNumber(const MSElement& element) {
-    return dynamic_cast<const MSNumber*>(&element) && !dynamic_cast<const MSConstant*>(&element);
+    return MSElementCast<MSNumber>(&element) && !MSElementCast<MSConstant>(&element);
 }
 
 // Whether a multiplication sign belongs between an element and the nearest non-blank element
 // before it: 2(3), PI(2), 2PI, 3sin(1).
 bool needsMultiplication(const MSElement& previous, const MSElement& element) {
-    if (const auto* op = dynamic_cast<const MSOperator*>(&element)) {
+    if (const auto* op = MSElementCast<MSOperator>(&element)) {
         if (op->isOpeningBracket())
-            return dynamic_cast<const MSNumber*>(&previous);
+            return MSElementCast<MSNumber>(&previous);
         return op->opStyle() == MSOperator::Function && isPlainNumber(previous);
     }
-    return dynamic_cast<const MSConstant*>(&element) && isPlainNumber(previous);
+    return MSElementCast<MSConstant>(&element) && isPlainNumber(previous);
 }
 
 } // namespace

@@ -5,9 +5,13 @@
 // A prefix, infix or postfix operator that computes a value ("+", "-", "x", "%", "=", ",").
 class MSValueOperator : public MSOperator {
 public:
-    MSValueOperator() {
+    MSValueOperator() : MSOperator(MSElementClass::ValueOperator) {
         m_opStyle = Value;
         m_argsCount = 2;
+    }
+
+    static bool classof(const MSElement& element) {
+        return element.elementClass() == MSElementClass::ValueOperator;
     }
 
     static std::shared_ptr<MSValueOperator>
