@@ -3,7 +3,7 @@
 #include "platform/foundation/Environment.h"
 
 #include "LogCapture.h"
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

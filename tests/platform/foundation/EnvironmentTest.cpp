@@ -1,7 +1,7 @@
 #include "platform/foundation/Environment.h"
 
 #include "LogCapture.h"
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

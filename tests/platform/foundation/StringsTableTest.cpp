@@ -1,7 +1,7 @@
 #include "platform/foundation/StringsTable.h"
 
 #include "LogCapture.h"
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -4,7 +4,7 @@
 #include "platform/foundation/DataFolder.h"
 
 #include "LogCapture.h"
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QDir>

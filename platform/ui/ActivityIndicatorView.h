@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace platform {
+
+// The spinning wheel shown while something is under way. Hidden while stopped.
+class ActivityIndicatorView : public QWidget {
+    Q_OBJECT
+public:
+    enum class Style { Medium, Large };
+
+    explicit ActivityIndicatorView(Style style = Style::Medium, QWidget* parent = nullptr);
+
+    void setColor(const QColor& color);
+    QColor color() const { return color_; }
+
+    void startAnimating();
+    void stopAnimating();
+    bool isAnimating() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Style style_;
+    QColor color_;
+    QVariantAnimation* spin_;
+};
+
+} // namespace platform

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/ui/ViewController.h"
+
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <functional>
+
+class QAbstractButton;
+class QLineEdit;
+
+namespace platform {
+
+// A choice offered by an alert.
+struct AlertAction {
+    enum class Style { Default, Cancel, Destructive };
+
+    QString title;
+    Style style = Style::Default;
+    std::function<void(const AlertAction&)> handler;
+};
+
+// An alert (a box in the middle, optionally with text fields) or an action sheet (a list of
+// choices at the bottom of a phone; on a tablet a box next to its source view). Present it like
+// any screen; choosing an action dismisses it and then runs the action's handler. Tapping beside
+// an action sheet chooses its cancel action.
+class AlertController : public ViewController {
+public:
+    enum class Style { Alert, ActionSheet };
+
+    static constexpr int kAlertWidth = 270;
+    static constexpr int kPopoverWidth = 300;
+
+    AlertController(const QString& title, const QString& message, Style style);
+
+    QString alertTitle() const { return alertTitle_; }
+    QString message() const { return message_; }
+    Style preferredStyle() const { return style_; }
+
+    void addAction(const AlertAction& action);
+    const QList<AlertAction>& actions() const { return actions_; }
+
+    void addTextField(std::function<void(QLineEdit*)> configure = {});
+    QList<QLineEdit*> textFields() const;
+
+    // Where an action sheet on a tablet points: a view and a rectangle in it.
+    void setSourceView(QWidget* view) { sourceView_ = view; }
+    void setSourceRect(const QRect& rect) { sourceRect_ = rect; }
+
+    // The button of an action, by its index in actions(), once the view is loaded.
+    QAbstractButton* buttonForAction(int index) const;
+    // Chooses an action as a tap on its button would.
+    void chooseAction(int index);
+    // The box holding the content.
+    QWidget* box() const { return box_; }
+
+protected:
+    void loadView() override;
+    void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    bool isPopover() const;
+    void placeBox();
+
+    QString alertTitle_;
+    QString message_;
+    Style style_;
+    QList<AlertAction> actions_;
+    QList<std::function<void(QLineEdit*)>> fieldSetups_;
+    QList<QPointer<QLineEdit>> fields_;
+    QList<QAbstractButton*> buttons_;
+    QPointer<QWidget> sourceView_;
+    QRect sourceRect_;
+    QWidget* box_ = nullptr;
+    QWidget* cancelBox_ = nullptr;
+    bool chosen_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/ui/Image.h"
+
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+// A button of a navigation bar: an image (drawn in its own colours) or a text, and what a tap
+// does. Done style draws the text bold.
+struct BarButtonItem {
+    enum class Style { Plain, Done };
+
+    static BarButtonItem withImage(const Image& image, std::function<void()> action,
+                                   Style style = Style::Plain) {
+        return {QString(), image, style, std::move(action)};
+    }
+    static BarButtonItem withTitle(const QString& title, std::function<void()> action,
+                                   Style style = Style::Plain) {
+        return {title, Image(), style, std::move(action)};
+    }
+
+    QString title;
+    Image image;
+    Style style = Style::Plain;
+    std::function<void()> action;
+};
+
+} // namespace platform

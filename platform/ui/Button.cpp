@@ -1,0 +1,179 @@
+#include "platform/ui/Button.h"
+
+#include "platform/ui/Colors.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace platform {
+
+Button::Button(QWidget* parent) : QAbstractButton(parent) {
+    titleColors_.insert(Normal, Colors::tint());
+}
+
+template <typename T> T Button::forState(const QHash<int, T>& table, int state) const {
+    if (auto found = table.constFind(state); found != table.constEnd())
+        return *found;
+    // A combined state falls back to its highlighted, then selected part, then to normal.
+    for (int part : {Highlighted, Selected, Disabled})
+        if ((state & part) && table.contains(part))
+            return table.value(part);
+    return table.value(Normal);
+}
+
+void Button::setTitle(const QString& title, int state) {
+    titles_.insert(state, title);
+    if (state == Normal)
+        setText(title);
+    updateGeometry();
+    update();
+}
+
+QString Button::title(int state) const {
+    return titles_.value(state);
+}
+
+QString Button::currentTitle() const {
+    return forState(titles_, this->state());
+}
+
+void Button::setTitleColor(const QColor& color, int state) {
+    titleColors_.insert(state, color);
+    update();
+}
+
+QColor Button::titleColor(int state) const {
+    return titleColors_.value(state);
+}
+
+void Button::setImage(const Image& image, int state) {
+    images_.insert(state, image);
+    updateGeometry();
+    update();
+}
+
+Image Button::image(int state) const {
+    return images_.value(state);
+}
+
+Image Button::currentImage() const {
+    return forState(images_, state());
+}
+
+void Button::setBackgroundImage(const Image& image, int state) {
+    backgroundImages_.insert(state, image);
+    update();
+}
+
+Image Button::backgroundImage(int state) const {
+    return backgroundImages_.value(state);
+}
+
+void Button::setTitleFont(const QFont& font) {
+    setFont(font);
+    updateGeometry();
+}
+
+void Button::setBackgroundColor(const QColor& color) {
+    background_ = color;
+    update();
+}
+
+void Button::setCornerRadius(double radius) {
+    radius_ = radius;
+    update();
+}
+
+void Button::setBorderWidth(double width) {
+    borderWidth_ = width;
+    update();
+}
+
+void Button::setBorderColor(const QColor& color) {
+    border_ = color;
+    update();
+}
+
+void Button::setHighlighted(bool highlighted) {
+    highlighted_ = highlighted;
+    update();
+}
+
+void Button::setSelected(bool selected) {
+    selected_ = selected;
+    update();
+}
+
+int Button::state() const {
+    return (highlighted_ ? Highlighted : 0) | (isEnabled() ? 0 : Disabled) |
+           (selected_ ? Selected : 0);
+}
+
+QSize Button::sizeHint() const {
+    const QSizeF imageSize = currentImage().size();
+    const QSize text = fontMetrics().size(Qt::TextSingleLine, currentTitle());
+    return QSize(qRound(imageSize.width()) + text.width() + 12,
+                 qMax(qRound(imageSize.height()), text.height()) + 12);
+}
+
+void Button::followDown() {
+    if (isDown() != highlighted_)
+        setHighlighted(isDown());
+}
+
+void Button::mousePressEvent(QMouseEvent* event) {
+    QAbstractButton::mousePressEvent(event);
+    followDown();
+}
+
+void Button::mouseMoveEvent(QMouseEvent* event) {
+    QAbstractButton::mouseMoveEvent(event);
+    followDown();
+}
+
+void Button::mouseReleaseEvent(QMouseEvent* event) {
+    QAbstractButton::mouseReleaseEvent(event);
+    followDown();
+}
+
+void Button::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF bounds = QRectF(rect()).adjusted(borderWidth_ / 2, borderWidth_ / 2,
+                                                  -borderWidth_ / 2, -borderWidth_ / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, radius_, radius_);
+    if (background_.alpha() > 0)
+        painter.fillPath(shape, background_);
+    if (radius_ > 0)
+        painter.setClipPath(shape);
+    forState(backgroundImages_, state()).draw(painter, rect());
+    painter.setClipping(false);
+    if (borderWidth_ > 0 && border_.alpha() > 0) {
+        painter.setPen(QPen(border_, borderWidth_));
+        painter.drawPath(shape);
+    }
+
+    const Image glyph = currentImage();
+    const QString title = currentTitle();
+    // A glyph larger than the button is scaled down to fit, keeping its shape.
+    QSizeF glyphSize = glyph.size();
+    if (glyphSize.width() > width() || glyphSize.height() > height())
+        glyphSize.scale(size(), Qt::KeepAspectRatio);
+    const double textWidth = title.isEmpty() ? 0 : fontMetrics().horizontalAdvance(title);
+    // Image and title side by side, centred together.
+    double x = (width() - glyphSize.width() - textWidth) / 2;
+    if (!glyph.isNull()) {
+        glyph.draw(painter, QRectF(QPointF(x, (height() - glyphSize.height()) / 2), glyphSize));
+        x += glyphSize.width();
+    }
+    if (!title.isEmpty()) {
+        painter.setPen(forState(titleColors_, state()));
+        painter.setFont(font());
+        painter.drawText(QRectF(x, 0, textWidth, height()), Qt::AlignCenter, title);
+    }
+}
+
+} // namespace platform

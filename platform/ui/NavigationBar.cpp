@@ -1,0 +1,110 @@
+#include "platform/ui/NavigationBar.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/View.h"
+
+#include <QPainter>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kSpacing = 6;
+
+Button* makeButton(const BarButtonItem& item, QWidget* parent) {
+    auto* button = new Button(parent);
+    button->setTitle(item.title);
+    button->setImage(item.image);
+    button->setTitleFont(Font::system(
+        17, item.style == BarButtonItem::Style::Done ? QFont::DemiBold : QFont::Normal));
+    QObject::connect(button, &Button::clicked, button, [action = item.action] {
+        if (action)
+            action();
+    });
+    button->show();
+    return button;
+}
+
+} // namespace
+
+NavigationBar::NavigationBar(QWidget* parent)
+    : QWidget(parent), title_(new Label(this)), backButton_(new Button(this)) {
+    View::setBackgroundColor(this, QColor(249, 249, 249));
+    title_->setFont(Font::system(17, QFont::DemiBold));
+    title_->setTextColor(Colors::label());
+    title_->setTextAlignment(Qt::AlignHCenter);
+    backButton_->setTitleFont(Font::system(17));
+    connect(backButton_, &Button::clicked, this, [this] {
+        if (back_)
+            back_();
+    });
+}
+
+void NavigationBar::setItem(NavigationItem* item, const QString& backTitle, bool canGoBack) {
+    disconnect(watch_);
+    item_ = item;
+    backTitle_ = backTitle;
+    canGoBack_ = canGoBack;
+    if (item_)
+        watch_ = connect(item_, &NavigationItem::changed, this, &NavigationBar::rebuild);
+    rebuild();
+}
+
+void NavigationBar::rebuild() {
+    qDeleteAll(left_);
+    qDeleteAll(right_);
+    left_.clear();
+    right_.clear();
+    title_->setText(item_ ? item_->title() : QString());
+    if (item_) {
+        for (const BarButtonItem& item : item_->leftBarButtonItems())
+            left_.append(makeButton(item, this));
+        for (const BarButtonItem& item : item_->rightBarButtonItems())
+            right_.append(makeButton(item, this));
+    }
+    backButton_->setTitle(QString::fromUtf8("\u2039 ") +
+                          (backTitle_.isEmpty() ? QStringLiteral("Back") : backTitle_));
+    backButton_->setVisible(canGoBack_ && left_.isEmpty());
+    layoutBar();
+}
+
+void NavigationBar::layoutBar() {
+    // The bar's content sits in its lowest 44 points; above it lies the status bar area.
+    const int top = height() - kHeight;
+    int x = kMargin;
+    const auto place = [&](Button* button, bool fromRight) {
+        const int w = qMax(kHeight, button->sizeHint().width());
+        if (fromRight) {
+            button->setGeometry(width() - x - w, top, w, kHeight);
+        } else {
+            button->setGeometry(x, top, w, kHeight);
+        }
+        x += w + kSpacing;
+    };
+    if (backButton_->isVisibleTo(this))
+        place(backButton_, false);
+    for (Button* button : left_)
+        place(button, false);
+    const int leftEdge = x;
+    x = kMargin;
+    for (Button* button : right_)
+        place(button, true);
+    const int side = qMax(leftEdge, x);
+    title_->setGeometry(side, top, qMax(0, width() - 2 * side), kHeight);
+}
+
+void NavigationBar::resizeEvent(QResizeEvent*) {
+    layoutBar();
+}
+
+void NavigationBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), Colors::separator());
+}
+
+} // namespace platform

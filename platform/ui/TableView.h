@@ -1,0 +1,214 @@
+#pragma once
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/ReusePool.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QMargins>
+#include <QPointer>
+#include <QScrollArea>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <QMenu>
+
+namespace platform {
+
+class Label;
+class TableView;
+
+// A section header or footer.
+class TableViewHeaderFooterView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TableViewHeaderFooterView(QWidget* parent = nullptr);
+    Label* textLabel() const { return label_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Label* label_;
+};
+
+// An action offered for a row, revealed by dragging the row sideways or from its context menu.
+struct TableViewRowAction {
+    enum class Style { Normal, Destructive };
+
+    Style style = Style::Normal;
+    QString title;
+    QColor backgroundColor; // invalid: red for destructive, grey otherwise
+    std::function<void(const TableViewRowAction&, const IndexPath&)> handler;
+};
+
+enum class TableViewCellEditingStyle { None, Delete };
+
+class TableViewDataSource {
+public:
+    virtual ~TableViewDataSource() = default;
+
+    virtual int numberOfSectionsInTableView(TableView*) { return 1; }
+    virtual int numberOfRowsInSection(TableView* tableView, int section) = 0;
+    virtual TableViewCell* cellForRowAtIndexPath(TableView* tableView,
+                                                 const IndexPath& indexPath) = 0;
+    virtual QString titleForHeaderInSection(TableView*, int) { return {}; }
+    virtual QString titleForFooterInSection(TableView*, int) { return {}; }
+    // Rows that can be edited get a "Delete" action (when the delegate offers none of its
+    // own) that commits the delete style.
+    virtual bool canEditRowAtIndexPath(TableView*, const IndexPath&) { return false; }
+    virtual void commitEditingStyle(TableView*, TableViewCellEditingStyle, const IndexPath&) {}
+};
+
+class TableViewDelegate {
+public:
+    virtual ~TableViewDelegate() = default;
+
+    // Defaults: the table's row height; the table's section header and footer heights.
+    virtual double heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath);
+    virtual double heightForHeaderInSection(TableView* tableView, int section);
+    virtual double heightForFooterInSection(TableView* tableView, int section);
+    virtual void willDisplayHeaderView(TableView*, TableViewHeaderFooterView*, int) {}
+    virtual void willDisplayFooterView(TableView*, TableViewHeaderFooterView*, int) {}
+    virtual void didSelectRowAtIndexPath(TableView*, const IndexPath&) {}
+    virtual QList<TableViewRowAction> editActionsForRowAtIndexPath(TableView*, const IndexPath&) {
+        return {};
+    }
+    virtual TableViewCellEditingStyle editingStyleForRowAtIndexPath(TableView*, const IndexPath&) {
+        return TableViewCellEditingStyle::Delete;
+    }
+    // The edit menu on a long press (and in the context menu).
+    virtual bool shouldShowMenuForRowAtIndexPath(TableView*, const IndexPath&) { return false; }
+    virtual bool canPerformAction(TableView*, const QString&, const IndexPath&) { return false; }
+    virtual void performAction(TableView*, const QString&, const IndexPath&) {}
+};
+
+// A scrolling list of rows in sections over a data source and a delegate (neither owned).
+// Only rows in view have cells; cells that scroll away are handed out again by
+// dequeueReusableCell().
+class TableView : public QScrollArea {
+    Q_OBJECT
+public:
+    enum class Style { Plain, Grouped };
+    enum class SeparatorStyle { None, SingleLine };
+    enum class ScrollPosition { None, Top, Middle, Bottom };
+
+    static constexpr double kLongPressSeconds = 0.5;
+    static constexpr double kDeselectSeconds = 0.25;
+    static constexpr double kScrollSeconds = 0.3;
+
+    explicit TableView(Style style = Style::Plain, QWidget* parent = nullptr);
+    ~TableView() override;
+
+    Style style() const { return style_; }
+    void setDataSource(TableViewDataSource* dataSource) { dataSource_ = dataSource; }
+    void setDelegate(TableViewDelegate* delegate) { delegate_ = delegate; }
+
+    void registerCell(const QString& identifier, std::function<TableViewCell*()> factory);
+    // A cell put aside for reuse, else a new one from the registered factory, else none.
+    TableViewCell* dequeueReusableCell(const QString& identifier);
+
+    void reloadData();
+    int numberOfSections() const { return static_cast<int>(sections_.size()); }
+    int numberOfRowsInSection(int section) const;
+
+    void setRowHeight(double height) { rowHeight_ = height; }
+    double rowHeight() const { return rowHeight_; }
+    void setSectionHeaderHeight(double height) { headerHeight_ = height; }
+    double sectionHeaderHeight() const { return headerHeight_; }
+    void setSectionFooterHeight(double height) { footerHeight_ = height; }
+    double sectionFooterHeight() const { return footerHeight_; }
+
+    void setSeparatorStyle(SeparatorStyle style);
+    void setAllowsSelection(bool allows) { allowsSelection_ = allows; }
+    bool allowsSelection() const { return allowsSelection_; }
+    void setBackgroundColor(const QColor& color);
+
+    // Views above the first section and below the last; they keep their own heights.
+    void setTableHeaderView(QWidget* view);
+    QWidget* tableHeaderView() const { return header_; }
+    void setTableFooterView(QWidget* view);
+    QWidget* tableFooterView() const { return footer_; }
+
+    void setContentInset(const QMargins& inset);
+    QMargins contentInset() const { return inset_; }
+    QPoint contentOffset() const;
+    int contentHeight() const { return contentHeight_; }
+
+    void scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated);
+
+    TableViewCell* cellForRowAtIndexPath(const IndexPath& indexPath) const;
+    std::optional<IndexPath> indexPathForCell(const TableViewCell* cell) const;
+    QList<TableViewCell*> visibleCells() const;
+    QRect rectForRowAtIndexPath(const IndexPath& indexPath) const;
+    TableViewHeaderFooterView* headerViewForSection(int section) const;
+
+    void selectRowAtIndexPath(const IndexPath& indexPath);
+    void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
+    std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
+
+    // Editing: a row with its actions revealed. Leaving it closes them.
+    void setEditing(bool editing, bool animated);
+    bool isEditing() const { return editing_.has_value(); }
+    QList<TableViewRowAction> rowActionsForRowAtIndexPath(const IndexPath& indexPath);
+    void performRowAction(const IndexPath& indexPath, int index);
+    // The context menu now open on a row, if any.
+    QMenu* contextMenu() const { return contextMenu_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    friend class TableViewCell;
+
+    struct SectionLayout {
+        int headerTop = 0;
+        int headerHeight = 0;
+        QString headerTitle;
+        std::vector<int> rowTops;
+        std::vector<int> rowHeights;
+        int footerTop = 0;
+        int footerHeight = 0;
+        QString footerTitle;
+    };
+
+    void computeLayout();
+    void layoutVisibleRows();
+    void recycle(TableViewCell* cell);
+    void placeSectionViews();
+    void cellTapped(TableViewCell* cell);
+    void cellRevealStarted(TableViewCell* cell);
+    void cellLongPressed(TableViewCell* cell);
+    void showContextMenu(TableViewCell* cell, const QPoint& globalPosition);
+    bool performMenuAction(TableViewCell* cell, const QString& action);
+
+    Style style_;
+    TableViewDataSource* dataSource_ = nullptr;
+    TableViewDelegate* delegate_ = nullptr;
+    QWidget* canvas_;
+    std::vector<SectionLayout> sections_;
+    std::vector<TableViewHeaderFooterView*> sectionViews_;
+    std::vector<TableViewHeaderFooterView*> footerViews_;
+    std::map<IndexPath, TableViewCell*> visible_;
+    ReusePool<TableViewCell> pool_;
+    QPointer<QWidget> header_;
+    QPointer<QWidget> footer_;
+    QMargins inset_;
+    int contentHeight_ = 0;
+    double rowHeight_ = 44;
+    double headerHeight_;
+    double footerHeight_;
+    bool separators_ = true;
+    bool allowsSelection_ = true;
+    std::optional<IndexPath> selected_;
+    std::optional<IndexPath> editing_;
+    QPointer<QMenu> contextMenu_;
+    quint64 scrollGeneration_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,142 @@
+#include "platform/ui/View.h"
+
+#include "platform/ui/Window.h"
+
+#include <array>
+
+#include <QEvent>
+#include <QPalette>
+#include <QPixmap>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+// Resizes one view with its parent, following the view's autoresizing mask.
+class AutoresizingTracker : public QObject {
+public:
+    AutoresizingTracker(QWidget* view, int mask) : QObject(view), view_(view), mask_(mask) {
+        view->installEventFilter(this);
+        watchParent();
+    }
+
+    void setMask(int mask) { mask_ = mask; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view_ && event->type() == QEvent::ParentChange)
+            watchParent();
+        else if (watched == parent_ && event->type() == QEvent::Resize)
+            follow(static_cast<QResizeEvent*>(event));
+        return false;
+    }
+
+private:
+    void watchParent() {
+        if (parent_)
+            parent_->removeEventFilter(this);
+        parent_ = view_->parentWidget();
+        if (parent_)
+            parent_->installEventFilter(this);
+    }
+
+    // Shares `delta` among the flexible ones of a margin, a length and a margin.
+    static std::array<double, 3> share(std::array<double, 3> parts, std::array<bool, 3> flexible,
+                                       double delta) {
+        double total = 0;
+        int count = 0;
+        for (int i = 0; i < 3; ++i)
+            if (flexible[i]) {
+                total += parts[i];
+                ++count;
+            }
+        for (int i = 0; i < 3 && count > 0; ++i)
+            if (flexible[i])
+                parts[i] += total > 0 ? delta * parts[i] / total : delta / count;
+        return parts;
+    }
+
+    void follow(QResizeEvent* event) {
+        const QSize old = event->oldSize();
+        const QSize now = event->size();
+        if (!old.isValid() || old == now)
+            return;
+        const QRect frame = view_->geometry();
+        const auto x = share(
+            {double(frame.left()), double(frame.width()), double(old.width() - frame.right() - 1)},
+            {bool(mask_ & View::FlexibleLeftMargin), bool(mask_ & View::FlexibleWidth),
+             bool(mask_ & View::FlexibleRightMargin)},
+            now.width() - old.width());
+        const auto y =
+            share({double(frame.top()), double(frame.height()),
+                   double(old.height() - frame.bottom() - 1)},
+                  {bool(mask_ & View::FlexibleTopMargin), bool(mask_ & View::FlexibleHeight),
+                   bool(mask_ & View::FlexibleBottomMargin)},
+                  now.height() - old.height());
+        view_->setGeometry(qRound(x[0]), qRound(y[0]), qRound(x[1]), qRound(y[1]));
+    }
+
+    QWidget* view_;
+    QPointer<QWidget> parent_;
+    int mask_;
+};
+
+} // namespace
+
+void View::setAutoresizingMask(QWidget* view, int mask) {
+    for (QObject* child : view->children())
+        if (auto* tracker = dynamic_cast<AutoresizingTracker*>(child)) {
+            tracker->setMask(mask);
+            return;
+        }
+    new AutoresizingTracker(view, mask);
+}
+
+void View::addSubview(QWidget* parent, QWidget* child) {
+    child->setParent(parent);
+    child->raise();
+    child->show();
+}
+
+void View::removeFromSuperview(QWidget* view) {
+    view->hide();
+    view->setParent(nullptr);
+}
+
+void View::bringToFront(QWidget* view) {
+    view->raise();
+}
+
+void View::setBackgroundColor(QWidget* view, const QColor& color) {
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, color);
+    view->setPalette(palette);
+    view->setAutoFillBackground(color.alpha() > 0);
+}
+
+QColor View::backgroundColor(const QWidget* view) {
+    return view->autoFillBackground() ? view->palette().color(QPalette::Window)
+                                      : QColor(0, 0, 0, 0);
+}
+
+QMargins View::safeAreaInsets(const QWidget* view) {
+    const auto* window = qobject_cast<const Window*>(view->window());
+    if (!window)
+        return {};
+    const QMargins insets = window->safeAreaInsets();
+    const QRect frame(view->mapTo(window, QPoint(0, 0)), view->size());
+    const auto clamp = [](int value, int limit) { return qBound(0, value, limit); };
+    return QMargins(
+        clamp(insets.left() - frame.left(), frame.width()),
+        clamp(insets.top() - frame.top(), frame.height()),
+        clamp(frame.right() + 1 - (window->width() - insets.right()), frame.width()),
+        clamp(frame.bottom() + 1 - (window->height() - insets.bottom()), frame.height()));
+}
+
+bool View::renderToPNG(QWidget* view, const QString& path) {
+    return view->grab().save(path, "PNG");
+}
+
+} // namespace platform

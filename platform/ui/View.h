@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QMargins>
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// Operations on any view (a QWidget) that the screens use beyond Qt's own.
+class View {
+public:
+    // What of a view stretches when its parent changes size.
+    enum Autoresizing {
+        FlexibleLeftMargin = 1,
+        FlexibleWidth = 2,
+        FlexibleRightMargin = 4,
+        FlexibleTopMargin = 8,
+        FlexibleHeight = 16,
+        FlexibleBottomMargin = 32,
+    };
+
+    // From now on the view follows its parent's size changes: the change is shared among the
+    // flexible parts in proportion to their lengths (evenly when they are all zero).
+    static void setAutoresizingMask(QWidget* view, int mask);
+
+    // Adds `child` on top of `parent`'s other children and shows it.
+    static void addSubview(QWidget* parent, QWidget* child);
+    // Takes the view out of its parent; the caller becomes its owner.
+    static void removeFromSuperview(QWidget* view);
+    static void bringToFront(QWidget* view);
+
+    // Fills the view with the colour; a fully transparent colour (clear) paints nothing.
+    static void setBackgroundColor(QWidget* view, const QColor& color);
+    static QColor backgroundColor(const QWidget* view);
+
+    // The parts of the window's safe-area insets that the view overlaps, in its own edges.
+    static QMargins safeAreaInsets(const QWidget* view);
+
+    // Draws the view and everything in it to a PNG file.
+    static bool renderToPNG(QWidget* view, const QString& path);
+};
+
+} // namespace platform

@@ -1,0 +1,119 @@
+#include "platform/ui/Window.h"
+
+#include "platform/foundation/Environment.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+#include <QPointer>
+#include <QResizeEvent>
+
+namespace platform {
+
+namespace {
+
+QPointer<Window>& key() {
+    static QPointer<Window> window;
+    return window;
+}
+
+} // namespace
+
+Window::Window(QWidget* parent) : QWidget(parent) {
+    resize(isPadIdiom() ? kTabletSize : kPhoneSize);
+    View::setBackgroundColor(this, Colors::systemBackground());
+    if (!key())
+        key() = this;
+}
+
+Window::~Window() = default;
+
+Window* Window::keyWindow() {
+    return key();
+}
+
+void Window::makeKeyAndVisible() {
+    key() = this;
+    show();
+}
+
+bool Window::isPadIdiom() {
+    return Environment::deviceIdiom() == Environment::DeviceIdiom::Tablet;
+}
+
+QRect Window::mainScreenBounds() {
+    if (Window* window = keyWindow())
+        return window->rect();
+    return QRect(QPoint(0, 0), isPadIdiom() ? kTabletSize : kPhoneSize);
+}
+
+InterfaceOrientation Window::orientation() const {
+    return width() > height() ? InterfaceOrientation::LandscapeRight
+                              : InterfaceOrientation::Portrait;
+}
+
+QMargins Window::safeAreaInsets() const {
+    // The status bar and home indicator of the device, as the screens must avoid them.
+    if (isPadIdiom())
+        return QMargins(0, 24, 0, 20);
+    if (isLandscape(orientation()))
+        return QMargins(47, 0, 47, 21);
+    return QMargins(0, 47, 0, 34);
+}
+
+void Window::setRootViewController(const std::shared_ptr<ViewController>& controller) {
+    if (controller == root_)
+        return;
+    auto old = std::move(root_);
+    root_ = controller;
+    if (old) {
+        if (QWidget* view = old->viewIfLoaded())
+            View::removeFromSuperview(view);
+        releaseLater(old);
+    }
+    if (!root_)
+        return;
+    QWidget* view = root_->view();
+    view->setParent(this);
+    view->setGeometry(rect());
+    view->lower();
+    view->show();
+}
+
+std::vector<std::shared_ptr<ViewController>> Window::presentationChain() const {
+    std::vector<std::shared_ptr<ViewController>> chain;
+    for (auto current = root_; current; current = current->presented_)
+        chain.push_back(current);
+    return chain;
+}
+
+void Window::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const auto chain = presentationChain();
+    TransitionCoordinator coordinator;
+    const bool changed = event->oldSize().isValid() && event->oldSize() != event->size();
+    if (changed)
+        for (const auto& controller : chain)
+            controller->viewWillTransitionToSize(event->size(), coordinator);
+    for (const auto& controller : chain) {
+        QWidget* view = controller->viewIfLoaded();
+        if (QWidget* container = controller->presentationContainer_) {
+            container->setGeometry(rect());
+            if (view)
+                view->setGeometry(controller->presentedFrame(rect()));
+        } else if (view) {
+            view->setGeometry(rect());
+        }
+    }
+    coordinator.finish();
+    const auto orientationOf = [](QSize size) { return size.width() > size.height(); };
+    if (changed && this == keyWindow() &&
+        orientationOf(event->oldSize()) != orientationOf(event->size()))
+        NotificationCenter::defaultCenter().post(
+            QString::fromLatin1(kApplicationDidChangeStatusBarOrientationNotification),
+            Application::shared());
+}
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/ui/Geometry.h"
+
+#include <QMargins>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class ViewController;
+
+// The application's window, sized as the device it stands for: a phone (390 x 844 points) or a
+// tablet (820 x 1180). It can be resized; its aspect gives the interface orientation, and the
+// device and orientation give the safe-area insets. It shows the root controller's view and,
+// above it, the screens presented from there.
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize kPhoneSize{390, 844};
+    static constexpr QSize kTabletSize{820, 1180};
+
+    explicit Window(QWidget* parent = nullptr);
+    ~Window() override;
+
+    // The window made key last (the application's main window), or none.
+    static Window* keyWindow();
+    void makeKeyAndVisible();
+
+    // The device the window stands for, from the environment's device idiom.
+    static bool isPadIdiom();
+    // The bounds of the device's screen: the key window's, else the device's size.
+    static QRect mainScreenBounds();
+
+    void setRootViewController(const std::shared_ptr<ViewController>& controller);
+    std::shared_ptr<ViewController> rootViewController() const { return root_; }
+
+    InterfaceOrientation orientation() const;
+    QMargins safeAreaInsets() const;
+
+    // The root and the screens presented above it, bottom first.
+    std::vector<std::shared_ptr<ViewController>> presentationChain() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::shared_ptr<ViewController> root_;
+};
+
+} // namespace platform

@@ -1,0 +1,228 @@
+#include "UiTest.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+using platform::Animation;
+using platform::Bundle;
+using platform::Image;
+using platform::Label;
+
+namespace {
+
+// Resources made for the test in a folder of their own.
+class Resources : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Bundle::setResourcesRoot(folder.path());
+    }
+    void TearDown() override {
+        Bundle::resetResourcesRoot();
+        UiTest::TearDown();
+    }
+    void write(const QString& relative, const QImage& image) {
+        const QString path = folder.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(image.save(path));
+    }
+
+    QTemporaryDir folder;
+};
+
+// A square picture: red corners of `cap` pixels, green edges and a blue middle.
+QImage framed(int side, int cap) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    QPainter painter(&image);
+    for (QPoint corner : {QPoint(0, 0), QPoint(side - cap, 0), QPoint(0, side - cap),
+                          QPoint(side - cap, side - cap)})
+        painter.fillRect(QRect(corner, QSize(cap, cap)), Qt::red);
+    painter.fillRect(QRect(cap, cap, side - 2 * cap, side - 2 * cap), Qt::blue);
+    return image;
+}
+
+QImage drawn(const Image& image, QSize size) {
+    QImage canvas(size, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    image.draw(painter, QRectF(QPointF(0, 0), size));
+    return canvas;
+}
+
+using Views = UiTest;
+
+} // namespace
+
+TEST_F(Resources, NamedImagesPreferTheSharpestVariantAndMeasureInPoints) {
+    write("Classic/oxlo_button_white_bg@2x.png", framed(40, 10));
+    write("Classic/oxlo_button_white_bg.png", framed(20, 5));
+    const Image image = Image::named("Classic/oxlo_button_white_bg");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSizeF(20, 20));
+    EXPECT_EQ(image.pixmap(QSizeF(), 2).size(), QSize(40, 40));
+    EXPECT_TRUE(Image::named("Classic/no_such_picture").isNull());
+
+    QFile svg(folder.filePath("oxlo_close.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24'>"
+              "<rect width='24' height='24' fill='#ff0000'/></svg>");
+    svg.close();
+    const Image vector = Image::named("oxlo_close");
+    EXPECT_EQ(vector.size(), QSizeF(24, 24));
+    EXPECT_EQ(drawn(vector, QSize(48, 48)).pixelColor(40, 40), QColor(Qt::red));
+}
+
+TEST_F(Resources, ResizableImagesKeepTheirCornersWhenStretched) {
+    write("Silver/oxlo_button_cyan_bg@2x.png", framed(60, 20));
+    const Image plain = Image::named("Silver/oxlo_button_cyan_bg");
+    const Image keyBackground = plain.resizable(QMargins(10, 10, 10, 10));
+    EXPECT_EQ(keyBackground, plain.resizable(QMargins(10, 10, 10, 10)))
+        << "one picture with one set of insets";
+    EXPECT_FALSE(keyBackground == plain);
+
+    const QImage stretched = drawn(keyBackground, QSize(120, 80));
+    const struct {
+        QPoint at;
+        QColor color;
+    } cases[] = {
+        {{1, 1}, Qt::red},    {{9, 9}, Qt::red},    {{118, 78}, Qt::red},
+        {{110, 1}, Qt::red},  {{12, 12}, Qt::blue}, {{60, 40}, Qt::blue},
+        {{60, 3}, Qt::green}, {{3, 40}, Qt::green}, {{116, 40}, Qt::green},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stretched.pixelColor(c.at), c.color) << c.at.x() << "," << c.at.y();
+    // Without insets the corner grows with the picture.
+    EXPECT_EQ(drawn(plain, QSize(120, 80)).pixelColor(15, 15), QColor(Qt::red));
+}
+
+TEST_F(Resources, NamedFontsComeFromTheResourceFolder) {
+    const QString system = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    if (!QFile::exists(system))
+        GTEST_SKIP() << "no font file to copy";
+    QDir().mkpath(folder.filePath("fonts"));
+    ASSERT_TRUE(QFile::copy(system, folder.filePath("fonts/Digits-Bold.ttf")));
+    const auto font = platform::Font::named("Digits-Bold", 65);
+    ASSERT_TRUE(font.has_value());
+    EXPECT_EQ(font->family(), "DejaVu Sans");
+    EXPECT_NEAR(platform::Font::size(*font), 65, 0.01);
+    EXPECT_FALSE(platform::Font::named("No-Such-Font", 20).has_value());
+}
+
+TEST_F(Resources, ScreensRenderToPNG) {
+    auto root = std::make_shared<platform::ViewController>();
+    window->setRootViewController(root);
+    platform::View::setBackgroundColor(root->view(), QColor(61, 62, 65));
+    const QString path = folder.filePath("screen.png");
+    ASSERT_TRUE(platform::View::renderToPNG(window.get(), path));
+    const QImage shot(path);
+    EXPECT_EQ(shot.size() / shot.devicePixelRatio(), QSize(390, 844));
+    EXPECT_EQ(shot.pixelColor(10, 10), QColor(61, 62, 65));
+}
+
+TEST_F(Views, LabelsAlignTextVerticallyAndShrinkToFit) {
+    Label label("8", window.get());
+    label.setGeometry(0, 0, 200, 300);
+    label.setFont(platform::Font::system(40));
+    label.setTextColor(Qt::black);
+    label.show();
+    EXPECT_EQ(label.textVerticalAlignment(), Label::VerticalAlignment::Middle);
+    const auto inkRows = [&] {
+        const QImage image = label.grab().toImage();
+        int first = -1, last = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+        return std::pair{first, last};
+    };
+    label.setTextVerticalAlignment(Label::VerticalAlignment::Bottom);
+    EXPECT_GT(inkRows().second, 250);
+    label.setTextVerticalAlignment(Label::VerticalAlignment::Top);
+    EXPECT_LT(inkRows().first, 50);
+
+    const struct {
+        double minimumScale;
+        double expected;
+    } cases[] = {{0.5, 20}, {0.2, 8}};
+    label.setText("12345678901234567890");
+    label.setAdjustsFontSizeToFitWidth(true);
+    for (const auto& c : cases) {
+        label.setMinimumScaleFactor(c.minimumScale);
+        EXPECT_LT(label.effectiveFontSize(), 40);
+        EXPECT_GE(label.effectiveFontSize(), c.expected - 0.01);
+    }
+    label.setText("1");
+    EXPECT_DOUBLE_EQ(label.effectiveFontSize(), platform::Font::size(label.font()));
+}
+
+TEST_F(Views, ButtonsFallBackToTheNormalStateAndFollowTheTouch) {
+    platform::Button button(window.get());
+    button.setGeometry(0, 0, 80, 80);
+    button.show();
+    button.setTitle("7");
+    button.setTitleColor(Qt::white, platform::Button::Highlighted);
+    int taps = 0;
+    QObject::connect(&button, &platform::Button::clicked, [&] { ++taps; });
+
+    sendMouse(&button, QEvent::MouseButtonPress, QPoint(40, 40));
+    EXPECT_TRUE(button.isHighlighted());
+    EXPECT_EQ(button.currentTitle(), "7") << "no highlighted title: the normal one";
+    EXPECT_EQ(button.state(), platform::Button::Highlighted);
+    sendMouse(&button, QEvent::MouseButtonRelease, QPoint(40, 40));
+    EXPECT_FALSE(button.isHighlighted());
+    EXPECT_EQ(taps, 1);
+
+    button.setSelected(true);
+    button.setTitle("on", platform::Button::Selected);
+    EXPECT_EQ(button.currentTitle(), "on");
+    button.setHighlighted(true);
+    EXPECT_EQ(button.currentTitle(), "on") << "highlighted and selected falls back to selected";
+}
+
+TEST_F(Views, AnimationsReachTheirEndStateAtTheDeadline) {
+    QWidget view(window.get());
+    view.setGeometry(0, 0, 100, 100);
+    view.show();
+    std::vector<bool> finished;
+    Animation::animate(
+        0.25,
+        [&] {
+            Animation::setAlpha(&view, 0);
+            Animation::setFrame(&view, QRect(0, 100, 100, 100));
+        },
+        [&](bool done) { finished.push_back(done); });
+    EXPECT_DOUBLE_EQ(Animation::alpha(&view), 0) << "the target is known at once";
+    EXPECT_EQ(view.geometry(), QRect(0, 0, 100, 100)) << "no jump before the deadline";
+    advance(0.24);
+    EXPECT_TRUE(finished.empty());
+    advance(0.01);
+    EXPECT_EQ(view.geometry(), QRect(0, 100, 100, 100));
+    EXPECT_TRUE(view.testAttribute(Qt::WA_TransparentForMouseEvents))
+        << "an invisible view lets touches through";
+    EXPECT_EQ(finished, std::vector<bool>({true}));
+
+    // A later change of the same property takes over; the earlier deadline leaves it alone.
+    Animation::animate(
+        0.25, [&] { Animation::setAlpha(&view, 1); }, [&](bool done) { finished.push_back(done); });
+    Animation::setAlpha(&view, 0.5);
+    advance(0.25);
+    EXPECT_DOUBLE_EQ(Animation::alpha(&view), 0.5);
+    EXPECT_EQ(finished, std::vector<bool>({true, false}));
+    EXPECT_FALSE(view.testAttribute(Qt::WA_TransparentForMouseEvents));
+}

@@ -1,0 +1,94 @@
+#include "UiTest.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+
+using platform::BarButtonItem;
+using platform::NavigationController;
+using platform::ViewController;
+
+namespace {
+
+class Navigation : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        window->setRootViewController(std::make_shared<ViewController>());
+        first = std::make_shared<JournalController>("A", journal);
+        first->setTitle("Settings");
+        navigation = std::make_shared<NavigationController>(first);
+        navigation->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
+        window->rootViewController()->present(navigation, false);
+        journal->clear();
+    }
+
+    std::shared_ptr<QStringList> journal = std::make_shared<QStringList>();
+    std::shared_ptr<JournalController> first;
+    std::shared_ptr<NavigationController> navigation;
+};
+
+} // namespace
+
+TEST_F(Navigation, PushAndPopMoveAppearanceBetweenTheTwoScreens) {
+    EXPECT_EQ(first->navigationController(), navigation);
+    auto second = std::make_shared<JournalController>("B", journal);
+    navigation->pushViewController(second, true);
+    EXPECT_EQ(*journal, QStringList({"B:load", "A:willDisappear", "B:willAppear"}));
+    EXPECT_EQ(navigation->topViewController(), second);
+    EXPECT_EQ(second->navigationController(), navigation);
+    advance(ViewController::kTransitionDuration);
+    EXPECT_EQ(journal->mid(3), QStringList({"A:didDisappear", "B:didAppear"}));
+    EXPECT_FALSE(first->view()->isVisible());
+    journal->clear();
+
+    std::weak_ptr<ViewController> gone = second;
+    second.reset();
+    navigation->navigationBar()->backButton()->click();
+    EXPECT_EQ(*journal, QStringList({"B:willDisappear", "A:willAppear"}));
+    advance(ViewController::kTransitionDuration);
+    EXPECT_EQ(journal->mid(2), QStringList({"B:didDisappear", "A:didAppear"}));
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_EQ(navigation->popViewController(false), nullptr) << "the root stays";
+    advance(0);
+    EXPECT_TRUE(gone.expired());
+}
+
+TEST_F(Navigation, BarShowsTheTopScreensTitleAndItems) {
+    platform::NavigationBar* bar = navigation->navigationBar();
+    EXPECT_EQ(bar->titleLabel()->text(), "Settings");
+    EXPECT_FALSE(bar->backButton()->isVisibleTo(bar)) << "nothing to go back to";
+
+    QStringList tapped;
+    auto detail = std::make_shared<ViewController>();
+    detail->navigationItem()->setRightBarButtonItems(
+        {BarButtonItem::withTitle(
+             "Delete", [&] { tapped << "Delete"; }, BarButtonItem::Style::Done),
+         BarButtonItem::withTitle(
+             "Restore", [&] { tapped << "Restore"; }, BarButtonItem::Style::Done)});
+    navigation->pushViewController(detail, false);
+    EXPECT_TRUE(bar->titleLabel()->text().isEmpty());
+    ASSERT_TRUE(bar->backButton()->isVisibleTo(bar));
+    EXPECT_TRUE(bar->backButton()->currentTitle().endsWith("Settings"));
+    ASSERT_EQ(bar->rightButtons().size(), 2);
+    EXPECT_GT(bar->rightButtons()[0]->x(), bar->rightButtons()[1]->x()) << "first is rightmost";
+    bar->rightButtons()[1]->click();
+    EXPECT_EQ(tapped, QStringList({"Restore"}));
+
+    detail->navigationItem()->setLeftBarButtonItem(BarButtonItem::withTitle("Close", [] {}));
+    EXPECT_FALSE(bar->backButton()->isVisibleTo(bar))
+        << "a left item takes the back button's place";
+    detail->setTitle("History record");
+    EXPECT_EQ(bar->titleLabel()->text(), "History record");
+}
+
+TEST_F(Navigation, ContentStartsBelowTheBar) {
+    QWidget* content = first->view();
+    platform::NavigationBar* bar = navigation->navigationBar();
+    EXPECT_EQ(bar->height(), 47 + platform::NavigationBar::kHeight);
+    EXPECT_EQ(content->y(), bar->height());
+    EXPECT_EQ(content->height(), window->height() - bar->height());
+    EXPECT_EQ(first->safeAreaInsets(), QMargins(0, 0, 0, 34));
+}

@@ -1,0 +1,217 @@
+#include "UiTest.h"
+
+#include "platform/ui/EditMenu.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+
+#include <QAbstractButton>
+#include <QMenu>
+
+using platform::EditMenu;
+using platform::IndexPath;
+using platform::TableView;
+using platform::TableViewCell;
+using platform::TableViewRowAction;
+
+namespace {
+
+class CopyingCell : public TableViewCell {
+public:
+    CopyingCell() : TableViewCell(Style::Value1, "CellIdentifier") {}
+    bool canPerformAction(const QString& action) override { return action == "copyResult:"; }
+    void performAction(const QString& action) override { performed << action; }
+    QStringList performed;
+};
+
+// Rows named by their place, answering every question from the tables below.
+class Rows : public platform::TableViewDataSource, public platform::TableViewDelegate {
+public:
+    int numberOfSectionsInTableView(TableView*) override { return int(rows.size()); }
+    int numberOfRowsInSection(TableView*, int section) override {
+        return int(rows[section].size());
+    }
+    TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& at) override {
+        auto* cell = table->dequeueReusableCell("CellIdentifier");
+        cell->textLabel()->setText(rows[at.section][at.row]);
+        return cell;
+    }
+    QString titleForHeaderInSection(TableView*, int section) override {
+        return section < headers.size() ? headers[section] : QString();
+    }
+    bool canEditRowAtIndexPath(TableView*, const IndexPath&) override { return editable; }
+    void commitEditingStyle(TableView*, platform::TableViewCellEditingStyle,
+                            const IndexPath& at) override {
+        committed.push_back(at);
+    }
+    double heightForRowAtIndexPath(TableView*, const IndexPath&) override { return height; }
+    void didSelectRowAtIndexPath(TableView*, const IndexPath& at) override {
+        selected.push_back(at);
+    }
+    QList<TableViewRowAction> editActionsForRowAtIndexPath(TableView*, const IndexPath&) override {
+        return actions;
+    }
+    bool shouldShowMenuForRowAtIndexPath(TableView*, const IndexPath&) override { return true; }
+    bool canPerformAction(TableView*, const QString& action, const IndexPath&) override {
+        return action == "copyResult:";
+    }
+
+    std::vector<QStringList> rows;
+    QStringList headers;
+    bool editable = false;
+    double height = 44;
+    QList<TableViewRowAction> actions;
+    std::vector<IndexPath> committed;
+    std::vector<IndexPath> selected;
+};
+
+class Tables : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        table = new TableView(TableView::Style::Grouped, window.get());
+        table->setGeometry(window->rect());
+        table->registerCell("CellIdentifier", [] { return new CopyingCell; });
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        table->show();
+    }
+
+    Rows rows;
+    TableView* table = nullptr;
+};
+
+} // namespace
+
+TEST_F(Tables, SectionsHeadersAndRowsComeFromTheDataSource) {
+    rows.rows = {{"Sounds", "History record", "Change skin"}, {"Rate Us"}};
+    rows.headers = {"Settings", "Feedback"};
+    table->reloadData();
+    EXPECT_EQ(table->numberOfSections(), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(table->headerViewForSection(1)->textLabel()->text(), "Feedback");
+    ASSERT_NE(table->cellForRowAtIndexPath({1, 0}), nullptr);
+    EXPECT_EQ(table->cellForRowAtIndexPath({1, 0})->textLabel()->text(), "Rate Us");
+    EXPECT_GT(table->rectForRowAtIndexPath({1, 0}).top(),
+              table->rectForRowAtIndexPath({0, 2}).bottom() + 38)
+        << "the second header lies between the sections";
+
+    table->reloadData();
+    EXPECT_EQ(table->visibleCells().size(), 4) << "reloading rebuilds, it does not append";
+}
+
+TEST_F(Tables, OnlyRowsInViewHaveCellsAndScrolledAwayOnesAreReused) {
+    QStringList many;
+    for (int i = 0; i < 1000; ++i)
+        many << QString::number(i);
+    rows.rows = {many};
+    rows.height = 20;
+    table->reloadData();
+    const int shown = table->visibleCells().size();
+    EXPECT_LT(shown, 60);
+    EXPECT_EQ(table->contentHeight(), 18 + 1000 * 20 + 10);
+
+    table->scrollToRowAtIndexPath({0, 999}, TableView::ScrollPosition::Bottom, true);
+    advance(TableView::kScrollSeconds);
+    EXPECT_EQ(table->contentOffset().y(),
+              table->rectForRowAtIndexPath({0, 999}).bottom() + 1 - table->viewport()->height())
+        << "the last row's bottom edge meets the list's";
+    ASSERT_NE(table->cellForRowAtIndexPath({0, 999}), nullptr);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 999})->textLabel()->text(), "999");
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0}), nullptr);
+    EXPECT_LE(table->findChildren<CopyingCell*>().size(), shown + 2);
+}
+
+TEST_F(Tables, ContentInsetAddsRoomBelowTheLastRow) {
+    rows.rows = {{"a", "b"}};
+    table->reloadData();
+    const int before = table->contentHeight();
+    table->setContentInset(QMargins(0, 0, 0, 50));
+    EXPECT_EQ(table->contentHeight(), before + 50);
+}
+
+TEST_F(Tables, TapSelectsTheRowAndAnimatedDeselectFadesTheHighlight) {
+    rows.rows = {{"a", "b"}};
+    table->reloadData();
+    TableViewCell* cell = table->cellForRowAtIndexPath({0, 1});
+    tap(cell);
+    ASSERT_EQ(rows.selected.size(), 1u);
+    EXPECT_EQ(rows.selected[0], (IndexPath{0, 1}));
+    EXPECT_TRUE(cell->isSelected());
+
+    table->deselectRowAtIndexPath({0, 1}, true);
+    EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
+    EXPECT_FALSE(cell->isSelected());
+    const QColor highlighted = cell->grab().toImage().pixelColor(cell->width() / 2, 2);
+    advance(TableView::kDeselectSeconds);
+    const QColor settled = cell->grab().toImage().pixelColor(cell->width() / 2, 2);
+    EXPECT_NE(highlighted, settled) << "the highlight stays until the fade is over";
+    EXPECT_EQ(settled, QColor(Qt::white));
+}
+
+TEST_F(Tables, DraggingARowSidewaysRevealsItsActions) {
+    rows.rows = {{"7x8=56", "1+1=2"}};
+    std::vector<IndexPath> deleted;
+    rows.actions = {
+        {TableViewRowAction::Style::Normal, "Delete", Qt::red,
+         [&](const TableViewRowAction&, const IndexPath& at) { deleted.push_back(at); }}};
+    table->reloadData();
+    TableViewCell* cell = table->cellForRowAtIndexPath({0, 1});
+    sendMouse(cell, QEvent::MouseButtonPress, QPoint(300, 20));
+    sendMouse(cell, QEvent::MouseMove, QPoint(150, 22));
+    sendMouse(cell, QEvent::MouseButtonRelease, QPoint(150, 22));
+    EXPECT_GT(cell->revealedWidth(), 0);
+    EXPECT_TRUE(table->isEditing());
+    EXPECT_TRUE(rows.selected.empty()) << "a drag is not a tap";
+
+    auto* button = cell->findChild<QAbstractButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Delete");
+    button->click();
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0], (IndexPath{0, 1}));
+    table->setEditing(false, false);
+    EXPECT_EQ(cell->revealedWidth(), 0);
+    EXPECT_FALSE(table->isEditing());
+
+    // A short drag springs back.
+    sendMouse(cell, QEvent::MouseButtonPress, QPoint(300, 20));
+    sendMouse(cell, QEvent::MouseMove, QPoint(285, 20));
+    sendMouse(cell, QEvent::MouseButtonRelease, QPoint(285, 20));
+    EXPECT_EQ(cell->revealedWidth(), 0);
+}
+
+TEST_F(Tables, EditableRowsOfferDeleteAlsoFromTheContextMenu) {
+    rows.rows = {{"2026-12-16 10:00:00"}};
+    rows.editable = true;
+    table->reloadData();
+    TableViewCell* cell = table->cellForRowAtIndexPath({0, 0});
+    EditMenu::shared().setMenuItems({{"Copy", "copyResult:"}});
+    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(10, 10),
+                              cell->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(cell, &context);
+    ASSERT_NE(table->contextMenu(), nullptr);
+    QStringList titles;
+    for (QAction* action : table->contextMenu()->actions())
+        if (!action->isSeparator())
+            titles << action->text();
+    EXPECT_EQ(titles, QStringList({"Copy", "Delete"}));
+    table->contextMenu()->actions().last()->trigger();
+    ASSERT_EQ(rows.committed.size(), 1u);
+    EXPECT_EQ(rows.committed[0], (IndexPath{0, 0}));
+}
+
+TEST_F(Tables, LongPressShowsTheEditMenuAndTheRowPerformsIt) {
+    rows.rows = {{"12+3=15"}};
+    table->reloadData();
+    auto* cell = static_cast<CopyingCell*>(table->cellForRowAtIndexPath({0, 0}));
+    EditMenu::shared().setMenuItems({{"Copy", "copyResult:"}, {"Use", "useResult:"}});
+    sendMouse(cell, QEvent::MouseButtonPress);
+    advance(TableView::kLongPressSeconds);
+    sendMouse(cell, QEvent::MouseButtonRelease);
+    EXPECT_TRUE(rows.selected.empty()) << "a long press is not a tap";
+    ASSERT_TRUE(EditMenu::shared().isMenuVisible());
+    ASSERT_EQ(EditMenu::shared().menu()->actions().size(), 1);
+    EditMenu::shared().menu()->actions().first()->trigger();
+    EXPECT_EQ(cell->performed, QStringList({"copyResult:"}));
+    EditMenu::shared().hideMenu();
+}
