@@ -1,0 +1,3 @@
+#include "ads/KelvorAdsStrategyController.h"
+
+KelvorAdsStrategyController::~KelvorAdsStrategyController() = default;
