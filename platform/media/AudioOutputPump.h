@@ -4,6 +4,7 @@
 #include "platform/media/AudioOutput.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -25,6 +26,15 @@ public:
 
     // Keeps the output consuming for as long as `playing` answers true; call it after queuing.
     void runWhile(std::function<bool()> playing);
+    // The same for a player or synthesizer that is held elsewhere: while it exists and
+    // `(source->*playing)()` answers true.
+    template <typename T>
+    void runWhile(const std::shared_ptr<T>& source, bool (T::*playing)() const) {
+        runWhile([weak = std::weak_ptr<T>(source), playing] {
+            const std::shared_ptr<T> alive = weak.lock();
+            return alive && (alive.get()->*playing)();
+        });
+    }
     bool isRunning() const { return tick_.isPending(); }
 
     static constexpr double kTickSeconds = 0.02;

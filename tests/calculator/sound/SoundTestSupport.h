@@ -1,11 +1,13 @@
 #pragma once
 
+#include "calculator/sound/TextToVoiceManager.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioOutput.h"
+#include "shell/KelvorQVSettingsAppConfig.h"
 #include "support/AudioEventRecorder.h"
 #include "support/QtPrinters.h"
 
@@ -24,9 +26,11 @@ protected:
         platform::Scheduler::shared().setClock(clock);
         platform::Environment::setLocaleIdentifier(QStringLiteral("en_US"));
         setLanguage(QStringLiteral("en-US"));
+        setOnline(true);
         platform::AudioOutput::shared().addEventSink(events);
     }
     void TearDown() override {
+        TextToVoiceManager::shareInstance().stopRead();
         platform::AudioOutput::shared().drain();
         platform::AudioOutput::shared().removeEventSink(events);
         platform::Scheduler::shared().cancelAll();
@@ -38,6 +42,9 @@ protected:
 
     static void setLanguage(const QString& tag) {
         platform::Environment::setPreferredLanguages({tag});
+    }
+    static void setOnline(bool online) {
+        KelvorQVSettingsAppConfig::shareInstance().setInternetConnected(online);
     }
     static platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
 

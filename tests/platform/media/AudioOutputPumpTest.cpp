@@ -14,10 +14,7 @@ protected:
     std::shared_ptr<AudioPlayer> playing(const QString& name) {
         auto player = AudioPlayer::withContentsOfFile(resource(name), nullptr, output);
         player->play();
-        pump.runWhile([player = std::weak_ptr(player)] {
-            const auto alive = player.lock();
-            return alive && alive->isPlaying();
-        });
+        pump.runWhile(player, &AudioPlayer::isPlaying);
         return player;
     }
 };
