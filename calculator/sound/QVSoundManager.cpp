@@ -75,7 +75,8 @@ QVSoundManager& QVSoundManager::shareInstance() {
 }
 
 QVSoundManager::QVSoundManager()
-    : speedRate_(float(NSUserDefaults::floatForKey(platform::UserDefaults::standard(),
+    : pump_(platform::AudioOutputPump::shared()),
+      speedRate_(float(NSUserDefaults::floatForKey(platform::UserDefaults::standard(),
                                                    kKeySpeedRate, kDefaultSpeedRate))),
       speakerFileExist_(isSpeakerSoundExist()) {
     applyAudioSession();
@@ -128,7 +129,7 @@ void QVSoundManager::playSound(const QString& name) {
     audioPlayer_->setRate(speedRate_);
     audioPlayer_->prepareToPlay();
     audioPlayer_->play();
-    platform::AudioOutputPump::shared().runWhile(audioPlayer_, &platform::AudioPlayer::isPlaying);
+    pump_.runWhile(audioPlayer_, &platform::AudioPlayer::isPlaying);
 }
 
 void QVSoundManager::stopParlunePreviousSound() {

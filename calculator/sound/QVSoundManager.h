@@ -4,8 +4,9 @@
 #include <memory>
 
 namespace platform {
+class AudioOutputPump;
 class AudioPlayer;
-}
+} // namespace platform
 
 // User-defaults keys of the speed rate and of the themed screen's sound switch.
 inline constexpr char kKeySpeedRate[] = "Key_Speed_Rate";
@@ -56,6 +57,8 @@ public:
     const std::shared_ptr<platform::AudioPlayer>& audioPlayer() const { return audioPlayer_; }
 
 private:
+    // Taken first, so that the output it plays on outlives the players kept here.
+    platform::AudioOutputPump& pump_;
     float speedRate_ = kDefaultSpeedRate;
     bool speakerFileExist_ = false;
     std::shared_ptr<platform::AudioPlayer> audioPlayer_;

@@ -13,7 +13,7 @@ TextToVoiceManager& TextToVoiceManager::shareInstance() {
     return manager;
 }
 
-TextToVoiceManager::TextToVoiceManager() {
+TextToVoiceManager::TextToVoiceManager() : pump_(platform::AudioOutputPump::shared()) {
     platform::NotificationCenter::defaultCenter().addObserver(
         this, platform::kApplicationDidEnterBackgroundNotification,
         [this](const platform::Notification& notification) {
@@ -53,8 +53,7 @@ void TextToVoiceManager::read(const QString& text) {
     // No voice for the language: the synthesizer's default voice speaks.
     utterance->setVoice(platform::SpeechVoice::voiceWithLanguage(language));
     aVSpeechSynthesizer().speakUtterance(std::move(utterance));
-    platform::AudioOutputPump::shared().runWhile(synthesizer_,
-                                                 &platform::SpeechSynthesizer::isSpeaking);
+    pump_.runWhile(synthesizer_, &platform::SpeechSynthesizer::isSpeaking);
 }
 
 void TextToVoiceManager::stopRead() {

@@ -6,8 +6,9 @@
 #include <memory>
 
 namespace platform {
+class AudioOutputPump;
 class SpeechSynthesizer;
-}
+} // namespace platform
 
 // The process-wide text-to-speech: speaks in the voice of the current locale's language at a
 // rate derived from the sound manager's speed, and falls silent when the application goes to
@@ -37,5 +38,7 @@ public:
     static float speechRateForSpeedRate(float speedRate);
 
 private:
+    // Taken first, so that the output it speaks on outlives the synthesizer kept here.
+    platform::AudioOutputPump& pump_;
     std::shared_ptr<platform::SpeechSynthesizer> synthesizer_;
 };
