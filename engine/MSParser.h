@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/MSElement.h"
+#include "engine/NSError.h"
+
+#include <optional>
+
+// Computes an expression text: scan, order into reverse-Polish form, evaluate.
+// Every operation judges failure by its own error and answers none on any failure; the caller's
+// error slot, when given, only receives that error.
+class MSParser {
+public:
+    static std::optional<double> parserParluneComputeExpression(const QString& expression,
+                                                                std::optional<NSError>* error);
+    static std::optional<MSElementList>
+    parseToReversePolishFromString(const QString& expression, std::optional<NSError>* error);
+    static std::optional<double> parseComputeFromReversePolishArray(const MSElementList& elements,
+                                                                    std::optional<NSError>* error);
+};

@@ -1,0 +1,4 @@
+#include "engine/MSStack.h"
+
+template class MSStack<QString>;
+template class MSStack<double>;

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// A last-in-first-out list: index 0 of `stack` is the bottom, the last index the top.
+template <typename T> class MSStack {
+public:
+    // (object, index, stop flag); setting the flag ends the walk.
+    using EnumerationBlock = std::function<void(const T& object, qsizetype index, bool* stop)>;
+    using MatchBlock = std::function<bool(const T& object, qsizetype index, bool* stop)>;
+
+    const QList<T>& stack() const { return m_stack; }
+    void setStack(QList<T> stack) {
+        m_stack = std::move(stack);
+        m_stack.removeIf([](const T& object) { return isNone(object); });
+    }
+
+    void push(T object) {
+        if (!isNone(object))
+            m_stack.append(std::move(object));
+    }
+    void pushs(const QList<T>& objects) {
+        for (const T& object : objects)
+            push(object);
+    }
+    std::optional<T> pop() {
+        if (m_stack.isEmpty())
+            return std::nullopt;
+        return m_stack.takeLast();
+    }
+    QList<T> popAll() {
+        QList<T> objects(m_stack.crbegin(), m_stack.crend());
+        m_stack.clear();
+        return objects;
+    }
+    // The top n objects, top first; none when n is 0 or exceeds the count.
+    std::optional<QList<T>> pops(qsizetype n) {
+        if (n <= 0 || n > m_stack.size())
+            return std::nullopt;
+        QList<T> objects(m_stack.crbegin(), m_stack.crbegin() + n);
+        m_stack.resize(m_stack.size() - n);
+        return objects;
+    }
+    std::optional<T> peek() const {
+        if (m_stack.isEmpty())
+            return std::nullopt;
+        return m_stack.last();
+    }
+    qsizetype count() const { return m_stack.size(); }
+    bool isEmpty() const { return m_stack.isEmpty(); }
+
+    // Top to bottom, index 0 at the top.
+    void stackParluneEnumerateObjectsUsingBlock(const EnumerationBlock& block) const {
+        if (!block)
+            return;
+        bool stop = false;
+        for (qsizetype i = 0; i < m_stack.size() && !stop; ++i)
+            block(m_stack.at(m_stack.size() - 1 - i), i, &stop);
+    }
+    // Bottom to top (the order of pushing), index 0 at the bottom.
+    void stackParluneEnumerateObjectsPositiveUsingBlock(const EnumerationBlock& block) const {
+        if (!block)
+            return;
+        bool stop = false;
+        for (qsizetype i = 0; i < m_stack.size() && !stop; ++i)
+            block(m_stack.at(i), i, &stop);
+    }
+    // Pops down to and including the first object from the top that matches, and returns the
+    // popped objects top first; none, with the stack unchanged, when nothing matches.
+    std::optional<QList<T>> stackParlunePopObjectsUsingBlock(const MatchBlock& block) {
+        if (!block)
+            return std::nullopt;
+        bool stop = false;
+        for (qsizetype i = 0; i < m_stack.size(); ++i) {
+            if (block(m_stack.at(m_stack.size() - 1 - i), i, &stop))
+                return pops(i + 1);
+            if (stop)
+                break;
+        }
+        return std::nullopt;
+    }
+
+    QString description() const {
+        QStringList parts;
+        for (auto it = m_stack.crbegin(); it != m_stack.crend(); ++it)
+            parts.append(describe(*it));
+        return u'(' + parts.join(QStringLiteral(", ")) + u')';
+    }
+    QString debugDescription() const { return description(); }
+
+private:
+    static constexpr bool holdsPointers = std::is_pointer_v<T> || requires {
+        typename T::element_type;
+    };
+
+    static bool isNone(const T& object) {
+        if constexpr (holdsPointers)
+            return object == nullptr;
+        else
+            return false;
+    }
+    static QString describe(const T& object) {
+        if constexpr (std::is_floating_point_v<T>)
+            return QString::number(object, 'g', QLocale::FloatingPointShortest);
+        else if constexpr (std::is_integral_v<T>)
+            return QString::number(object);
+        else if constexpr (requires { object->description(); })
+            return object->description();
+        else
+            return QString(object);
+    }
+
+    QList<T> m_stack;
+};
+
+extern template class MSStack<QString>;
+extern template class MSStack<double>;
