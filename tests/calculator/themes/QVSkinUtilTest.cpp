@@ -1,5 +1,5 @@
-#include "calculator/themes/OXLOCalcThemeTypesCreator.h"
 #include "calculator/themes/QVSkinUtil.h"
+#include "calculator/themes/OXLOCalcThemeTypesCreator.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Window.h"
@@ -74,8 +74,7 @@ TEST_F(QVSkinUtilTest, ColourTables) {
     EXPECT_EQ(QVSkinUtil::resultTextColorForType(7), rgba(0x74ffa5));
     for (qint64 other : {-1, 8, 13, 99}) {
         EXPECT_EQ(QVSkinUtil::numberButtonsBackgroundColorForType(other), rgba(0xEFEFEF));
-        EXPECT_EQ(QVSkinUtil::operateButtonsHighlightBackgroundColorForType(other),
-                  rgba(0xAE622A));
+        EXPECT_EQ(QVSkinUtil::operateButtonsHighlightBackgroundColorForType(other), rgba(0xAE622A));
         EXPECT_EQ(QVSkinUtil::keyboardBackgroundColorForType(other), rgba(0xc7cacb));
         EXPECT_EQ(QVSkinUtil::resultTextColorForType(other), QColor(Qt::white));
     }
