@@ -1,0 +1,156 @@
+// The history list of the themed calculator screen.
+
+#include "calculator/OXLOClassicCalcViewController.h"
+#include "calculator/OXLOHistoryTableViewCell.h"
+#include "platform/foundation/Pasteboard.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+#include "shell/KelvorOxloLocalizeUtil.h"
+
+#include <QLineEdit>
+
+namespace {
+
+constexpr char kTakeNotesKey[] = "Take notes";
+constexpr char kCancelKey[] = "cancel";
+constexpr char kCancelDefault[] = "Cancel";
+constexpr char kOkKey[] = "OK";
+constexpr char kDeleteKey[] = "Delete";
+
+QString localized(const char* key) {
+    return KelvorOxloLocalizeUtil::localizedStringForKey(key, key);
+}
+
+} // namespace
+
+void OXLOClassicCalcViewController::setupHistoryTableView() {
+    auto* table = new platform::TableView(platform::TableView::Style::Plain);
+    table->setObjectName(QStringLiteral("historyList"));
+    table->setGeometry(historyRecordPlaceholderView_->rect());
+    platform::View::setAutoresizingMask(table, platform::View::FlexibleWidth |
+                                                   platform::View::FlexibleHeight);
+    table->setDelegate(this);
+    table->setDataSource(this);
+    platform::View::addSubview(historyRecordPlaceholderView_, table);
+    historyTableView_ = table;
+
+    table->setBackgroundColor(Qt::transparent);
+    // An empty footer: no separators below the last row.
+    auto* footer = new QWidget;
+    footer->setGeometry(0, 0, 0, 0);
+    table->setTableFooterView(footer);
+    table->setRowHeight(kHistoryRowHeight);
+    table->setSeparatorStyle(platform::TableView::SeparatorStyle::SingleLine);
+    table->setAllowsSelection(true);
+    table->registerCell(QString::fromLatin1(kHistoryCellId), [] {
+        return new OXLOHistoryTableViewCell(QString::fromLatin1(kHistoryCellId));
+    });
+    layoutParluneContent();
+    reloadParluneHistoryTableViewData();
+}
+
+void OXLOClassicCalcViewController::reloadParluneHistoryTableViewData() {
+    historys_ = ComputeHistory::findRecordsWithClause(
+        QString::fromLatin1(ComputeHistory::kNewestFirstClause), {0});
+    if (historyTableView_)
+        historyTableView_->reloadData();
+}
+
+int OXLOClassicCalcViewController::numberOfRowsInSection(platform::TableView*, int) {
+    return int(historys_.size());
+}
+
+platform::TableViewCell*
+OXLOClassicCalcViewController::cellForRowAtIndexPath(platform::TableView* tableView,
+                                                     const platform::IndexPath& indexPath) {
+    auto* cell = static_cast<OXLOHistoryTableViewCell*>(
+        tableView->dequeueReusableCell(QString::fromLatin1(kHistoryCellId)));
+    const ComputeHistory& record = historys_.at(indexPath.row);
+    cell->formulaLabel()->setTextAlignment(Qt::AlignRight);
+    cell->formulaLabel()->setTextColor(Qt::black);
+    cell->formulaLabel()->setText(record.caculationFormula());
+    cell->calcDateLabel()->setText(record.caculationDate());
+    cell->resultLabel()->setText(record.calcResult());
+    cell->noteLabel()->setText(record.noteStr());
+    cell->setBackgroundColor(Qt::white);
+    cell->setHistory(record);
+    cell->setDelegate(
+        std::dynamic_pointer_cast<CCHistoryTableViewCellDelegate>(shared_from_this()));
+    cell->calcDateLabel()->setTextColor(Qt::black);
+    cell->resultLabel()->setTextColor(Qt::black);
+    cell->noteLabel()->setTextColor(Qt::black);
+    return cell;
+}
+
+void OXLOClassicCalcViewController::didSelectRowAtIndexPath(platform::TableView* tableView,
+                                                            const platform::IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, true);
+}
+
+bool OXLOClassicCalcViewController::shouldShowMenuForRowAtIndexPath(platform::TableView*,
+                                                                    const platform::IndexPath&) {
+    return true;
+}
+
+bool OXLOClassicCalcViewController::canPerformAction(platform::TableView*, const QString& action,
+                                                     const platform::IndexPath&) {
+    return action == QLatin1String(OXLOHistoryTableViewCell::kCopyResultAction) ||
+           action == QLatin1String(OXLOHistoryTableViewCell::kUseResultAction);
+}
+
+void OXLOClassicCalcViewController::historyTableViewCell(OXLOHistoryTableViewCell* cell,
+                                                         const QString& action) {
+    if (action == QLatin1String(OXLOHistoryTableViewCell::kCopyResultAction))
+        platform::Pasteboard::general().setString(cell->history().caculationFormula());
+}
+
+void OXLOClassicCalcViewController::onEditNoteForHistoryTableViewCell(
+    OXLOHistoryTableViewCell* cell) {
+    const ComputeHistory record = cell->history();
+    const QString title = localized(kTakeNotesKey);
+    auto alert = std::make_shared<platform::AlertController>(
+        title, record.caculationFormula(), platform::AlertController::Style::Alert);
+    alert->addTextField([title, note = record.noteStr()](QLineEdit* field) {
+        field->setPlaceholderText(title);
+        field->setText(note);
+    });
+    alert->addAction({KelvorOxloLocalizeUtil::localizedStringForKey(kCancelKey, kCancelDefault),
+                      platform::AlertAction::Style::Cancel, nullptr});
+    const std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    const std::weak_ptr<platform::AlertController> weakAlert = alert;
+    alert->addAction(
+        {localized(kOkKey), platform::AlertAction::Style::Default,
+         [weakSelf, weakAlert, record](const platform::AlertAction&) {
+             const auto shown = weakAlert.lock();
+             if (!shown || shown->textFields().isEmpty())
+                 return;
+             ComputeHistory noted = record;
+             noted.setNoteStr(shown->textFields().first()->text());
+             noted.updateRecord();
+             if (const auto self =
+                     std::static_pointer_cast<OXLOClassicCalcViewController>(weakSelf.lock()))
+                 self->reloadParluneHistoryTableViewData();
+         }});
+    present(alert, true);
+}
+
+QList<platform::TableViewRowAction>
+OXLOClassicCalcViewController::editActionsForRowAtIndexPath(platform::TableView*,
+                                                            const platform::IndexPath&) {
+    const std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    platform::TableViewRowAction remove;
+    remove.style = platform::TableViewRowAction::Style::Normal;
+    remove.title = localized(kDeleteKey);
+    remove.backgroundColor = Qt::red;
+    remove.handler = [weakSelf](const platform::TableViewRowAction&,
+                                const platform::IndexPath& row) {
+        const auto self = std::static_pointer_cast<OXLOClassicCalcViewController>(weakSelf.lock());
+        if (!self || row.row < 0 || row.row >= self->historys_.size())
+            return;
+        self->historys_.at(row.row).deleteRecord();
+        self->historyTableView_->setEditing(false, false);
+        self->reloadParluneHistoryTableViewData();
+    };
+    return {remove};
+}

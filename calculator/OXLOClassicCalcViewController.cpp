@@ -1,0 +1,540 @@
+#include "calculator/OXLOClassicCalcViewController.h"
+
+#include "calculator/CalculatorNotifications.h"
+#include "calculator/OXLOHistoryTableViewCell.h"
+#include "calculator/QVCalculatorInputModel.h"
+#include "calculator/sound/QVSoundManager.h"
+#include "calculator/themes/OXLOCalcTheme.h"
+#include "calculator/themes/OXLOCalcThemeTypesCreator.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EditMenu.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "shell/KelvorOxloLocalizeUtil.h"
+#include "shell/KelvorQVSettingsAppConfig.h"
+#include "shell/QVRateForAskManager.h"
+#include "shell/UILabel+Additions.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr char kCopyKey[] = "Copy";
+constexpr char kMoveupImage[] = "oxlo_keyboard_moveup";
+constexpr char kResultFont[] = "DS-Digital-Bold";
+constexpr char kFormulaFont[] = "DS-Digital";
+constexpr double kPhoneResultFontSize = 65;
+constexpr double kPhoneFormulaFontSize = 20;
+constexpr double kTabletResultFontSize = 130;
+constexpr double kTabletFormulaFontSize = 40;
+constexpr int kBottomAlignment = 2;
+
+// The ink of the digits on the LED glass of every theme.
+const QColor kLedInk(0x1f, 0x2a, 0x22);
+// Pressed keys darken by this much.
+const QColor kPressedShade(0, 0, 0, 56);
+
+// Layout, in points: the LED display on top, then the keypad (which covers the history list)
+// in six rows of four keys.
+constexpr int kKeyColumns = 4;
+constexpr int kKeyRows = 6;
+constexpr double kLedShare = 0.3;
+constexpr double kResultMinimumScale = 0.3;
+
+struct Metrics {
+    int margin;
+    int keyGap;
+    int ledHeight;
+    // Distance of the texts from the LED picture's edges.
+    int glassInsetX;
+    int glassInsetY;
+    int moveupHeight;
+};
+
+constexpr Metrics kPhoneMetrics{12, 8, 150, 16, 10, 44};
+constexpr Metrics kTabletMetrics{20, 14, 300, 28, 16, 56};
+
+const Metrics& metrics() {
+    return platform::Window::isPadIdiom() ? kTabletMetrics : kPhoneMetrics;
+}
+
+using Key = OXLOClassicCalcViewController::Key;
+using Picture = const platform::Image& (OXLOCalcTheme::*)() const;
+
+// A key: its name for drivers, the theme's pictures for it, its place on the keypad (row and
+// column) and what it does.
+struct KeySpec {
+    const char* objectName;
+    Picture background;
+    Picture glyph;
+    int row;
+    int column;
+    int tag;
+    void (QVCalculatorInputModel::*action)();
+};
+
+constexpr int kPointTag = 110;
+constexpr int digitTag(int digit) {
+    return 100 + digit;
+}
+
+// In the order of OXLOClassicCalcViewController::Key.
+const std::array<KeySpec, OXLOClassicCalcViewController::KeyCount>& keySpecs() {
+    using T = OXLOCalcTheme;
+    using M = QVCalculatorInputModel;
+    static const std::array<KeySpec, OXLOClassicCalcViewController::KeyCount> specs{{
+        {"settingButton", &T::settingsButtonBgImage, &T::settingsButtonImage, 0, 0, 0, nullptr},
+        {"historyButton", &T::historyButtonBgImage, &T::historyButtonImage, 0, 1, 0, nullptr},
+        {"soundButton", &T::soundButtonBgImage, &T::soundButtonImage, 0, 2, 0, nullptr},
+        {"key_BS", &T::backspaceButtonBgImage, &T::backspaceButtonImage, 0, 3, 0,
+         &M::onInputDeleteParluneButtonTouched},
+        {"key_AC", &T::acButtonBgImage, &T::acButtonImage, 1, 0, 0, &M::onAcParluneButtonTouched},
+        {"key_open", &T::leftPairButtonBgImage, &T::leftPairButtonImage, 1, 1, 0,
+         &M::onLeftPairParluneButtonTouched},
+        {"key_close", &T::rightPairButtonBgImage, &T::rightPairButtonImage, 1, 2, 0,
+         &M::onRightPairParluneButtonTouched},
+        {"key_divide", &T::divideButtonBgImage, &T::divideButtonImage, 1, 3, 0,
+         &M::onDivideParluneButtonTouched},
+        {"key_multiply", &T::multiplyButtonBgImage, &T::multiplyButtonImage, 2, 3, 0,
+         &M::onMutiplyParluneButtonTouched},
+        {"key_minus", &T::subtractButtonBgImage, &T::subtractButtonImage, 3, 3, 0,
+         &M::onSubtractParluneButtonTouched},
+        {"key_plus", &T::plusButtonBgImage, &T::plusButtonImage, 4, 3, 0,
+         &M::onPlusParluneButtonTouched},
+        {"key_7", &T::sevenButtonBgImage, &T::sevenButtonImage, 2, 0, digitTag(7), nullptr},
+        {"key_8", &T::eightButtonBgImage, &T::eightButtonImage, 2, 1, digitTag(8), nullptr},
+        {"key_9", &T::nineButtonBgImage, &T::nineButtonImage, 2, 2, digitTag(9), nullptr},
+        {"key_4", &T::fourButtonBgImage, &T::fourButtonImage, 3, 0, digitTag(4), nullptr},
+        {"key_5", &T::fiveButtonBgImage, &T::fiveButtonImage, 3, 1, digitTag(5), nullptr},
+        {"key_6", &T::sixButtonBgImage, &T::sixButtonImage, 3, 2, digitTag(6), nullptr},
+        {"key_1", &T::oneButtonBgImage, &T::oneButtonImage, 4, 0, digitTag(1), nullptr},
+        {"key_2", &T::twoButtonBgImage, &T::twoButtonImage, 4, 1, digitTag(2), nullptr},
+        {"key_3", &T::threeButtonBgImage, &T::threeButtonImage, 4, 2, digitTag(3), nullptr},
+        {"key_0", &T::zeroButtonBgImage, &T::zeroButtonImage, 5, 1, digitTag(0), nullptr},
+        {"key_point", &T::pointButtonBgImage, &T::pointButtonImage, 5, 2, kPointTag, nullptr},
+        {"key_percent", &T::percentbuttonBgImage, &T::percentbuttonImage, 5, 0, 0,
+         &M::onPercentParluneButtonTouched},
+        {"key_equal", &T::enterButtonBgImage, &T::enterButtonImage, 5, 3, 0,
+         &M::onEnterParluneButtonTouched},
+    }};
+    return specs;
+}
+
+// The digit keys in wiring order: 7, 8, 9, 4, 5, 6, 1, 2, 3, 0, point.
+constexpr std::array<Key, 11> kNumberKeys{Key::SevenKey, Key::EightKey, Key::NineKey, Key::FourKey,
+                                          Key::FiveKey,  Key::SixKey,   Key::OneKey,  Key::TwoKey,
+                                          Key::ThreeKey, Key::ZeroKey,  Key::PointKey};
+
+// The typed line on the LED glass. The segment font draws "x" as a letter, so the line shows
+// the multiplication sign in its place; its text stays the typed line.
+class LedLineLabel : public platform::Label {
+public:
+    using platform::Label::Label;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(textColor());
+        QString shown = text();
+        shown.replace(QLatin1Char('x'), QChar(0x00D7));
+        painter.drawText(contentsRect(), int(alignment()), shown);
+    }
+};
+
+// The picture of a pressed key: the key's picture, shaded, with the same cap insets.
+platform::Image pressedLook(const platform::Image& image) {
+    if (image.isNull())
+        return image;
+    constexpr double kScale = 3;
+    QPixmap pixmap = image.pixmap({}, kScale);
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    painter.fillRect(QRectF(QPointF(), image.size()), kPressedShade);
+    painter.end();
+    return platform::Image::fromPixmap(pixmap).resizable(image.capInsets());
+}
+
+OXLOClassicCalcViewController::SettingsScreenMaker& settingsScreenMaker() {
+    static OXLOClassicCalcViewController::SettingsScreenMaker maker;
+    return maker;
+}
+
+} // namespace
+
+void OXLOClassicCalcViewController::setSettingsScreenMaker(SettingsScreenMaker maker) {
+    settingsScreenMaker() = std::move(maker);
+}
+
+OXLOClassicCalcViewController::OXLOClassicCalcViewController()
+    : input_(QVCalculatorInputModel::create(QVCalculatorInputModel::Screen::Themed)) {}
+
+OXLOClassicCalcViewController::~OXLOClassicCalcViewController() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// Life cycle ------------------------------------------------------------------------------------
+
+void OXLOClassicCalcViewController::viewDidLoad() {
+    KelvorBaseViewController::viewDidLoad();
+    buildViews();
+    setContentViewBottomLayoutConstraint(adapteSafeAreaInset(view()).bottom());
+
+    input_->setOutputs({
+        .showTypedLine = [this](const QString& line) { calcFormulaLabel_->setText(line); },
+        .showResult = [this](const QString& result) { resultLabel_->setText(result); },
+        .historyDidChange = [this] { reloadParluneHistoryTableViewData(); },
+        .showTip = [this](const QString& message) { showTipViewWithMessage(message); },
+        .resultSpeechScheduled = {},
+    });
+
+    currThemeType_ = OXLOCalcThemeTypesCreator::selectedParluneThemeType();
+    updateViewParluneThemeDisplay();
+    setupParluneNumberButtonsActions();
+    setupParluneOperateButtonsActions();
+    updateParluneSoundButtonState();
+
+    setupHistoryTableView();
+    platform::View::bringToFront(moveupButton_);
+
+    QObject::connect(settingsButton(), &QAbstractButton::clicked, settingsButton(),
+                     [this] { onSettingsButtonTouched(); });
+    QObject::connect(historyButton(), &QAbstractButton::clicked, historyButton(),
+                     [this] { onHistoryButtonTouched(); });
+    QObject::connect(moveupButton_, &QAbstractButton::clicked, moveupButton_,
+                     [this] { onMoveupButtonTouched(); });
+    QObject::connect(soundButton(), &QAbstractButton::clicked, soundButton(),
+                     [this] { onSoundButtonTouched(); });
+    new platform::SwipeGestureRecognizer(keyboardView_,
+                                         platform::SwipeGestureRecognizer::Direction::Down,
+                                         [this] { swipeDownGestureHandler(); });
+
+    platform::EditMenu::shared().setMenuItems(
+        {{KelvorOxloLocalizeUtil::localizedStringForKey(kCopyKey, kCopyKey),
+          QString::fromLatin1(OXLOHistoryTableViewCell::kCopyResultAction)}});
+
+    observeNotifications();
+}
+
+void OXLOClassicCalcViewController::observeNotifications() {
+    const std::weak_ptr<OXLOClassicCalcViewController> weak =
+        std::static_pointer_cast<OXLOClassicCalcViewController>(shared_from_this());
+    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(weak, kComputeHistoryDidRestoreNotification,
+                       [weak](const platform::Notification&) {
+                           if (const auto self = weak.lock())
+                               self->onHistoryRestoreNotification();
+                       });
+    center.addObserver(weak, kApplicationDidTimeoutNotification,
+                       [weak](const platform::Notification&) {
+                           if (const auto self = weak.lock())
+                               self->onAppNotTouchedTimeOutNotification();
+                       });
+}
+
+void OXLOClassicCalcViewController::viewDidAppear(bool animated) {
+    KelvorBaseViewController::viewDidAppear(animated);
+    setContentViewBottomLayoutConstraint(adapteSafeAreaInset(view()).bottom() +
+                                         sizeOfBannerAdView().height());
+    const qint64 selected = OXLOCalcThemeTypesCreator::selectedParluneThemeType();
+    if (selected != currThemeType_) {
+        currThemeType_ = selected;
+        updateViewParluneThemeDisplay();
+        updateParluneSoundButtonState();
+    }
+}
+
+void OXLOClassicCalcViewController::viewDidLayoutSubviews() {
+    KelvorBaseViewController::viewDidLayoutSubviews();
+    layoutParluneContent();
+}
+
+// Views -----------------------------------------------------------------------------------------
+
+void OXLOClassicCalcViewController::buildViews() {
+    contentView_ = new QWidget(view());
+    contentView_->setObjectName(QStringLiteral("contentView"));
+
+    ledScreenImageView_ = new platform::ImageView(contentView_);
+    calcFormulaLabel_ = new LedLineLabel(contentView_);
+    calcFormulaLabel_->setObjectName(QStringLiteral("formulaLine"));
+    calcFormulaLabel_->setTextAlignment(Qt::AlignRight);
+    calcFormulaLabel_->setTextColor(kLedInk);
+    resultLabel_ = new platform::Label(contentView_);
+    resultLabel_->setObjectName(QStringLiteral("resultLabel"));
+    resultLabel_->setTextAlignment(Qt::AlignRight);
+    resultLabel_->setTextColor(kLedInk);
+    resultLabel_->setAdjustsFontSizeToFitWidth(true);
+    resultLabel_->setMinimumScaleFactor(kResultMinimumScale);
+
+    topHistoryPlaceholderView_ = new QWidget(contentView_);
+    historyRecordPlaceholderView_ = new QWidget(contentView_);
+    historyRecordPlaceholderView_->setObjectName(QStringLiteral("historyRecordPlaceholderView"));
+    moveupButton_ = new platform::Button(historyRecordPlaceholderView_);
+    moveupButton_->setObjectName(QStringLiteral("moveupButton"));
+    moveupButton_->setImage(platform::Image::named(QString::fromLatin1(kMoveupImage)));
+    platform::Animation::setAlpha(moveupButton_, 0);
+
+    keyboardView_ = new QWidget(contentView_);
+    keyboardView_->setObjectName(QStringLiteral("keyboardView"));
+    for (int i = 0; i < KeyCount; ++i) {
+        auto* key = new platform::Button(keyboardView_);
+        key->setObjectName(QString::fromLatin1(keySpecs()[i].objectName));
+        keys_[i] = key;
+    }
+}
+
+void OXLOClassicCalcViewController::setupParluneNumberButtonsActions() {
+    for (const Key which : kNumberKeys) {
+        platform::Button* key = keys_[which];
+        key->setTag(keySpecs()[which].tag);
+        QObject::connect(key, &QAbstractButton::clicked, key,
+                         [this, key] { input_->onNumberParluneButtonTouched(int(key->tag())); });
+    }
+}
+
+void OXLOClassicCalcViewController::setupParluneOperateButtonsActions() {
+    for (int i = 0; i < KeyCount; ++i) {
+        if (!keySpecs()[i].action)
+            continue;
+        QObject::connect(keys_[i], &QAbstractButton::clicked, keys_[i],
+                         [this, action = keySpecs()[i].action] { (input_.get()->*action)(); });
+    }
+}
+
+// Theme -----------------------------------------------------------------------------------------
+
+void OXLOClassicCalcViewController::updateViewParluneThemeDisplay() {
+    currTheme_ = OXLOCalcThemeTypesCreator::createThemeForType(currThemeType_);
+    const OXLOCalcTheme* theme = currTheme_.get();
+    const QColor background = theme ? theme->backgroundColor() : QColor(Qt::transparent);
+    platform::View::setBackgroundColor(view(), background);
+    platform::View::setBackgroundColor(contentView_, background);
+    platform::View::setBackgroundColor(keyboardView_, background);
+    platform::View::setBackgroundColor(historyRecordPlaceholderView_, Qt::transparent);
+    if (historyTableView_)
+        historyTableView_->setBackgroundColor(Qt::transparent);
+
+    // Keys of a group share one picture; its pressed look is made once.
+    QList<std::pair<platform::Image, platform::Image>> pressed;
+    const auto pressedFor = [&pressed](const platform::Image& image) {
+        for (const auto& [normal, shaded] : pressed)
+            if (normal == image)
+                return shaded;
+        pressed.append({image, pressedLook(image)});
+        return pressed.back().second;
+    };
+    for (int i = 0; i < KeyCount; ++i) {
+        const KeySpec& spec = keySpecs()[i];
+        const platform::Image backgroundImage =
+            theme ? (theme->*spec.background)() : platform::Image();
+        keys_[i]->setBackgroundImage(backgroundImage);
+        keys_[i]->setBackgroundImage(pressedFor(backgroundImage), platform::Button::Highlighted);
+        keys_[i]->setImage(theme ? (theme->*spec.glyph)() : platform::Image());
+    }
+    // The move-up button looks like a function key.
+    moveupButton_->setBackgroundImage(theme ? theme->settingsButtonBgImage() : platform::Image());
+
+    ledScreenImageView_->setImage(theme ? theme->ledScreenImage() : platform::Image());
+    UILabel::setTextVerticalAlignment(resultLabel_, kBottomAlignment);
+    const bool tablet = platform::Window::isPadIdiom();
+    if (auto font = platform::Font::named(QString::fromLatin1(kResultFont),
+                                          tablet ? kTabletResultFontSize : kPhoneResultFontSize))
+        resultLabel_->setFont(*font);
+    if (auto font = platform::Font::named(QString::fromLatin1(kFormulaFont),
+                                          tablet ? kTabletFormulaFontSize : kPhoneFormulaFontSize))
+        calcFormulaLabel_->setFont(*font);
+    layoutParluneContent();
+}
+
+void OXLOClassicCalcViewController::updateParluneSoundButtonState() {
+    if (!currTheme_) {
+        soundButton()->setImage(platform::Image());
+        return;
+    }
+    soundButton()->setImage(QVSoundManager::shareInstance().isSoundEnable()
+                                ? currTheme_->soundButtonImage()
+                                : currTheme_->soundButtonOffImage());
+}
+
+void OXLOClassicCalcViewController::onSoundButtonTouched() {
+    QVSoundManager& sound = QVSoundManager::shareInstance();
+    sound.setSoundEnable(!sound.isSoundEnable());
+    updateParluneSoundButtonState();
+}
+
+// Layout ----------------------------------------------------------------------------------------
+
+void OXLOClassicCalcViewController::setContentViewBottomLayoutConstraint(double constant) {
+    contentViewBottomConstant_ = constant;
+    layoutParluneContent();
+}
+
+void OXLOClassicCalcViewController::layoutParluneContent() {
+    if (!contentView_)
+        return;
+    const QWidget* root = view();
+    const QMargins safe = adapteSafeAreaInset(root);
+    const int width = std::max(0, root->width() - safe.left() - safe.right());
+    const int height =
+        std::max(0, root->height() - safe.top() - int(std::lround(contentViewBottomConstant_)));
+    contentView_->setGeometry(safe.left(), safe.top(), width, height);
+
+    const Metrics& m = metrics();
+    const int innerWidth = std::max(0, width - 2 * m.margin);
+    const int ledHeight = std::min(m.ledHeight, int(height * kLedShare));
+    const QRect led(m.margin, m.margin, innerWidth, ledHeight);
+    ledScreenImageView_->setGeometry(led);
+
+    // The typed line along the top of the glass, the result filling the rest of it.
+    const QRect glass = led.adjusted(m.glassInsetX, m.glassInsetY, -m.glassInsetX, -m.glassInsetY);
+    const int lineHeight = int(std::ceil(QFontMetrics(calcFormulaLabel_->font()).height()));
+    calcFormulaLabel_->setGeometry(glass.left(), glass.top(), glass.width(),
+                                   std::min(lineHeight, glass.height()));
+    resultLabel_->setGeometry(glass.left(), calcFormulaLabel_->geometry().bottom() + 1,
+                              glass.width(),
+                              std::max(0, glass.bottom() - calcFormulaLabel_->geometry().bottom()));
+
+    topHistoryPlaceholderView_->setGeometry(0, led.bottom() + 1, width, m.margin);
+    const int listTop = led.bottom() + 1 + m.margin;
+    const QRect list(m.margin, listTop, innerWidth, std::max(0, height - listTop - m.margin));
+    historyRecordPlaceholderView_->setGeometry(list);
+    if (historyTableView_) {
+        // Set here as well: the list follows the placeholder only while both are on screen.
+        historyTableView_->setGeometry(QRect(QPoint(0, 0), list.size()));
+        historyTableView_->setContentInset(QMargins(0, 0, 0, m.moveupHeight + m.keyGap));
+    }
+    const int keyWidth = std::max(0, (innerWidth - (kKeyColumns - 1) * m.keyGap) / kKeyColumns);
+    moveupButton_->setGeometry((list.width() - keyWidth) / 2,
+                               std::max(0, list.height() - m.moveupHeight), keyWidth,
+                               std::min(m.moveupHeight, list.height()));
+
+    keyboardView_->setGeometry(keyboardDown_ ? list.translated(0, list.height()) : list);
+    layoutKeyboard();
+}
+
+void OXLOClassicCalcViewController::layoutKeyboard() {
+    const Metrics& m = metrics();
+    const int width = keyboardView_->width();
+    const int height = keyboardView_->height();
+    for (int i = 0; i < KeyCount; ++i) {
+        const KeySpec& spec = keySpecs()[i];
+        // Edges on whole points; the gaps are left between neighbours only.
+        const int left = spec.column * (width + m.keyGap) / kKeyColumns;
+        const int right = (spec.column + 1) * (width + m.keyGap) / kKeyColumns - m.keyGap;
+        const int top = spec.row * (height + m.keyGap) / kKeyRows;
+        const int bottom = (spec.row + 1) * (height + m.keyGap) / kKeyRows - m.keyGap;
+        keys_[i]->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    }
+}
+
+// Keypad slide ----------------------------------------------------------------------------------
+
+void OXLOClassicCalcViewController::onHistoryButtonTouched() {
+    moveKeyboardViewDown();
+}
+
+void OXLOClassicCalcViewController::swipeDownGestureHandler() {
+    moveKeyboardViewDown();
+}
+
+void OXLOClassicCalcViewController::onMoveupButtonTouched() {
+    moveKeyboardViewUpBack();
+}
+
+void OXLOClassicCalcViewController::moveKeyboardViewDown() {
+    slideKeyboardView(true);
+}
+
+void OXLOClassicCalcViewController::moveKeyboardViewUpBack() {
+    slideKeyboardView(false);
+}
+
+// Down: the keypad fades out one list height lower and hides, the move-up button fades in.
+// Up: the reverse. Each starts from its opposite's alpha values.
+void OXLOClassicCalcViewController::slideKeyboardView(bool down) {
+    const QRect list = historyRecordPlaceholderView_->geometry();
+    const QRect frame = down ? list.translated(0, list.height()) : list;
+    const double moveupAlpha = down ? 1 : 0;
+    keyboardDown_ = down;
+    platform::Animation::setAlpha(moveupButton_, 1 - moveupAlpha);
+    platform::Animation::setAlpha(keyboardView_, moveupAlpha);
+    if (!down)
+        keyboardView_->show();
+    const auto apply = [this, moveupAlpha, frame] {
+        platform::Animation::setAlpha(moveupButton_, moveupAlpha);
+        platform::Animation::setAlpha(keyboardView_, 1 - moveupAlpha);
+        platform::Animation::setFrame(keyboardView_, frame);
+    };
+    platform::Animation::animate(kKeyboardSlideSeconds, apply,
+                                 [weak = weak_from_this(), this, apply, down](bool) {
+                                     if (weak.expired())
+                                         return;
+                                     apply();
+                                     keyboardView_->setVisible(!down);
+                                 });
+}
+
+bool OXLOClassicCalcViewController::isKeyboardViewMovedDown() const {
+    return std::abs(keyboardView_->geometry().top() -
+                    historyRecordPlaceholderView_->geometry().top()) > kMovedDownTolerance;
+}
+
+// Settings, tip, banner and rating --------------------------------------------------------------
+
+void OXLOClassicCalcViewController::onSettingsButtonTouched() {
+    const SettingsScreenMaker& make = settingsScreenMaker();
+    const std::shared_ptr<platform::ViewController> settings = make ? make() : nullptr;
+    if (!settings)
+        return;
+    auto navigation = std::make_shared<platform::NavigationController>(settings);
+    navigation->setModalTransitionStyle(
+        platform::ViewController::ModalTransitionStyle::FlipHorizontal);
+    navigation->setModalPresentationStyle(
+        platform::ViewController::ModalPresentationStyle::FullScreen);
+    present(navigation, true);
+}
+
+void OXLOClassicCalcViewController::showTipViewWithMessage(const QString& message) {
+    platform::ProgressHUD* tip = showToastMessage(message, kTipSeconds);
+    tip->setOffset({0, view()->height() * 0.5 - kTipDistanceFromBottom});
+    tip->setContentColor(Qt::black);
+}
+
+bool OXLOClassicCalcViewController::needLoadAndShowParluneBannerView() {
+    return KelvorQVSettingsAppConfig::shareInstance().appShiyKaiqiDeTianShu() > 0;
+}
+
+double OXLOClassicCalcViewController::secondsOfDelayLoadingBannerAdView() {
+    return double(float(kBannerDelaySeconds));
+}
+
+void OXLOClassicCalcViewController::setBannerAdViewHeight(double height) {
+    setContentViewBottomLayoutConstraint(bannerAdViewBottomOffsetFromParluneSuperView() + height);
+}
+
+void OXLOClassicCalcViewController::onHistoryRestoreNotification() {
+    reloadParluneHistoryTableViewData();
+}
+
+void OXLOClassicCalcViewController::onAppNotTouchedTimeOutNotification() {
+    QVRateForAskManager& rating = QVRateForAskManager::shareInstance();
+    if (!rating.shouldAskForRate() ||
+        !KelvorQVSettingsAppConfig::shareInstance().shouldPromptForRatingIgnoreEvent())
+        return;
+    platform::Scheduler::shared().runSoon(
+        [] { KelvorQVSettingsAppConfig::shareInstance().increaseParlunePlaudoEvent(false); });
+    rating.setHaveAskForRate(true);
+}
