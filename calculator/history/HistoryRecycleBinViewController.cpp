@@ -1,0 +1,123 @@
+#include "calculator/history/HistoryRecycleBinViewController.h"
+
+#include "calculator/history/ComputeHistory.h"
+#include "calculator/history/HistorysByClearTimeViewController.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+#include "shell/KelvorOxloLocalizeUtil.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr char kHistoryRecordKey[] = "History record";
+
+} // namespace
+
+void HistoryRecycleBinViewController::viewDidLoad() {
+    KelvorBaseViewController::viewDidLoad();
+    setTitle(KelvorOxloLocalizeUtil::localizedStringForKey(kHistoryRecordKey, kHistoryRecordKey));
+    auto* table = new platform::TableView(platform::TableView::Style::Grouped);
+    table->setObjectName(QStringLiteral("recycleBinList"));
+    table->setGeometry(view()->rect());
+    platform::View::setAutoresizingMask(table, platform::View::FlexibleWidth |
+                                                   platform::View::FlexibleHeight);
+    table->setDelegate(this);
+    table->setDataSource(this);
+    platform::View::addSubview(view(), table);
+    tableView_ = table;
+    platform::View::setBackgroundColor(view(), platform::Colors::systemBackground());
+}
+
+void HistoryRecycleBinViewController::viewWillAppear(bool animated) {
+    KelvorBaseViewController::viewWillAppear(animated);
+    reloadTableViewData();
+}
+
+void HistoryRecycleBinViewController::reloadTableViewData() {
+    clearTimes_ = ComputeHistory::findDistinctValuesOfColumn(
+        QStringLiteral("clearTime"), QString::fromLatin1(ComputeHistory::kClearedClause), {1});
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+int HistoryRecycleBinViewController::numberOfRowsInSection(platform::TableView*, int) {
+    return int(clearTimes_.size());
+}
+
+platform::TableViewCell*
+HistoryRecycleBinViewController::cellForRowAtIndexPath(platform::TableView* tableView,
+                                                       const platform::IndexPath& indexPath) {
+    const QString identifier = QString::fromLatin1(kCellIdentifier);
+    platform::TableViewCell* cell = tableView->dequeueReusableCell(identifier);
+    if (!cell)
+        cell = new platform::TableViewCell(platform::TableViewCell::Style::Value1, identifier);
+    cell->textLabel()->setText(clearTimes_.at(indexPath.row));
+    cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
+    return cell;
+}
+
+void HistoryRecycleBinViewController::didSelectRowAtIndexPath(
+    platform::TableView*, const platform::IndexPath& indexPath) {
+    auto detail = std::make_shared<HistorysByClearTimeViewController>();
+    detail->setClearTime(clearTimes_.at(indexPath.row));
+    if (const auto navigation = navigationController())
+        navigation->pushViewController(detail, true);
+}
+
+bool HistoryRecycleBinViewController::canEditRowAtIndexPath(platform::TableView*,
+                                                            const platform::IndexPath&) {
+    return true;
+}
+
+void HistoryRecycleBinViewController::commitEditingStyle(platform::TableView* tableView,
+                                                         platform::TableViewCellEditingStyle style,
+                                                         const platform::IndexPath& indexPath) {
+    if (style != platform::TableViewCellEditingStyle::Delete || indexPath.row < 0 ||
+        indexPath.row >= clearTimes_.size())
+        return;
+    tableView->setEditing(false, true);
+    const QString clearTime = clearTimes_.at(indexPath.row);
+    const std::weak_ptr<ViewController> weak = weak_from_this();
+    present(HistorysByClearTimeViewController::deleteConfirmationAlert(
+                clearTime,
+                [weak, clearTime] {
+                    const auto self =
+                        std::static_pointer_cast<HistoryRecycleBinViewController>(weak.lock());
+                    if (!self)
+                        return;
+                    self->deleteGroup(clearTime);
+                }),
+            true);
+}
+
+void HistoryRecycleBinViewController::deleteGroup(const QString& clearTime) {
+    DBRecordModel::deleteRecords(HistorysByClearTimeViewController::recordsOfClearTime(clearTime));
+    reloadTableViewData();
+}
+
+void HistoryRecycleBinViewController::setBannerAdViewHeight(double height) {
+    bannerHeight_ = height;
+    layoutTableView();
+}
+
+void HistoryRecycleBinViewController::viewDidLayoutSubviews() {
+    KelvorBaseViewController::viewDidLayoutSubviews();
+    layoutTableView();
+}
+
+// The frame is set here rather than left to the resizing mask, which misses the sizes the view
+// takes before it is first shown.
+void HistoryRecycleBinViewController::layoutTableView() {
+    if (!tableView_)
+        return;
+    const QWidget* root = view();
+    const double bottom =
+        bannerHeight_ ? bannerAdViewBottomOffsetFromParluneSuperView() + *bannerHeight_ : 0;
+    tableView_->setGeometry(0, 0, root->width(),
+                            std::max(0, int(std::lround(root->height() - bottom))));
+}
