@@ -27,9 +27,8 @@ QString localized(const char* key) {
 void OXLOClassicCalcViewController::setupHistoryTableView() {
     auto* table = new platform::TableView(platform::TableView::Style::Plain);
     table->setObjectName(QStringLiteral("historyList"));
+    // The screen's layout keeps it filling the placeholder.
     table->setGeometry(historyRecordPlaceholderView_->rect());
-    platform::View::setAutoresizingMask(table, platform::View::FlexibleWidth |
-                                                   platform::View::FlexibleHeight);
     table->setDelegate(this);
     table->setDataSource(this);
     platform::View::addSubview(historyRecordPlaceholderView_, table);

@@ -412,7 +412,6 @@ void OXLOClassicCalcViewController::layoutParluneContent() {
     const QRect list(m.margin, listTop, innerWidth, std::max(0, height - listTop - m.margin));
     historyRecordPlaceholderView_->setGeometry(list);
     if (historyTableView_) {
-        // Set here as well: the list follows the placeholder only while both are on screen.
         historyTableView_->setGeometry(QRect(QPoint(0, 0), list.size()));
         historyTableView_->setContentInset(QMargins(0, 0, 0, m.moveupHeight + m.keyGap));
     }

@@ -231,7 +231,7 @@ std::shared_ptr<platform::ViewController> KelvorBaseViewController::topMostContr
 }
 
 platform::ProgressHUD* KelvorBaseViewController::showToastMessage(const QString& message,
-                                                                 double seconds) {
+                                                                  double seconds) {
     platform::ProgressHUD* toast = platform::ProgressHUD::showHUDAddedTo(view(), true);
     toast->setMode(platform::ProgressHUD::Mode::Text);
     toast->setDetailsLabelText(message);

@@ -110,8 +110,7 @@ void HistoryRecycleBinViewController::viewDidLayoutSubviews() {
     layoutTableView();
 }
 
-// The frame is set here rather than left to the resizing mask, which misses the sizes the view
-// takes before it is first shown.
+// On every size change, so that the room for the banner stays.
 void HistoryRecycleBinViewController::layoutTableView() {
     if (!tableView_)
         return;

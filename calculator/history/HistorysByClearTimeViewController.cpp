@@ -130,8 +130,7 @@ void HistorysByClearTimeViewController::leave() {
 
 void HistorysByClearTimeViewController::viewDidLayoutSubviews() {
     KelvorBaseViewController::viewDidLayoutSubviews();
-    // Set here rather than left to the resizing mask, which misses the sizes the view takes
-    // before it is first shown.
+    // The list fills the view.
     if (tableView_)
         tableView_->setGeometry(view()->rect());
 }
