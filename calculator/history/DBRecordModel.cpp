@@ -15,6 +15,7 @@ constexpr const char* kKeyColumn = "pk";
 constexpr const char* kKeyType = "INTEGER primary key";
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 const char* typeOf(const DBRecordModel::Field& field) {
     return std::visit(Overloaded{[](QString DBRecordModel::*) { return "TEXT"; },

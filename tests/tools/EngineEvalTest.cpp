@@ -6,8 +6,7 @@ namespace {
 
 QString runEngineEval(const QStringList& arguments) {
     // Tools are built next to the test programs.
-    const QString bin =
-        qEnvironmentVariable("PARLUNE_TEST_BIN", QCoreApplication::applicationDirPath());
+    const QString bin = QCoreApplication::applicationDirPath();
     QProcess process;
     process.start(bin + QStringLiteral("/engine-eval"), arguments);
     EXPECT_TRUE(process.waitForFinished(30000));

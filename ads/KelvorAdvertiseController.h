@@ -1,0 +1,168 @@
+#pragma once
+
+#include "ads/KelvorAdsTypes.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+class ViewController;
+}
+
+// Drives one ad network; one instance per network lives for the whole process, reached
+// through the class methods below. The base keeps the state every timing and fallback rule
+// reads and answers those rules; each network's subclass does the loading and presenting and
+// keeps the state up to date. Main thread only.
+class KelvorAdvertiseController : public std::enable_shared_from_this<KelvorAdvertiseController> {
+public:
+    using ScreenController = std::shared_ptr<platform::ViewController>;
+    using StartCompletion = std::function<void(bool started)>;
+    using AppOpenAdBlock = std::function<void()>;
+    using AppOpenAdFailBlock = std::function<void(const platform::Error&)>;
+
+    // A network has had too many clicks once it has more than this many in the process.
+    static constexpr qint64 kMaxClickCount = 3;
+    // Floors under the configured spacing of full-screen ads, in seconds.
+    static constexpr qint64 kMinOpenAdInterval = 20;
+    static constexpr qint64 kMinInterstitialInterval = 45;
+    // Full-screen failures without any success that make a network abnormal.
+    static constexpr qint64 kAbnormalFailureCount = 2;
+
+    static std::shared_ptr<KelvorAdvertiseController> shareAdmobInstance();
+    static std::shared_ptr<KelvorAdvertiseController> shareTencentInstance();
+    static std::shared_ptr<KelvorAdvertiseController> shareBytedanceInstance();
+    // An Admob controller of its own, apart from the one shareAdmobInstance answers.
+    static std::shared_ptr<KelvorAdvertiseController> shareInstance();
+
+    KelvorAdvertiseController();
+    virtual ~KelvorAdvertiseController();
+    KelvorAdvertiseController(const KelvorAdvertiseController&) = delete;
+    KelvorAdvertiseController& operator=(const KelvorAdvertiseController&) = delete;
+
+    // The configured ad id, or one drawn from the list when the list is not empty.
+    static QString chooseAdID(const QString& adID, const QStringList& adIDs);
+
+    // Spacing rules: more than the floors since this network's last full-screen closes.
+    bool isTimeIntervalValidateForParluneInterstitialPresent() const;
+    bool isTimeIntervalSuitableForOpenAdPresent() const;
+    // From the fourth click of any format on to the end of the process.
+    bool isClickCountTooMany() const;
+    // Failed twice and never succeeded since launch.
+    bool isCurrentAdvertisingAbnormal() const;
+    // Ads are enabled at all.
+    bool needsShowAdView() const;
+
+    // Asks for a banner; `complete` receives the container at once when one is loaded, else
+    // later from the subclass when the banner arrives or fails.
+    virtual void fetchBannerViewInViewController(const ScreenController& controller,
+                                                 BannerCompletion complete);
+    // Drops the shown banner and asks for a new one.
+    void reFetchBannerViewInViewController(const ScreenController& controller,
+                                           BannerCompletion complete);
+    // Wraps the network's banner view in a container of its size that stays centred in its
+    // parent, keeps it as showBannerView and answers it.
+    QWidget* showInBannerView(QWidget* bannerView);
+
+    // What each network does; the base does nothing and answers no.
+    virtual void initConfigureInfo() {}
+    // The base never calls the completion.
+    virtual void initConfigureInfoWithCompletion(StartCompletion) {}
+    virtual void closeAdvertise() {}
+    virtual void removeBannerAdViewParluneTemporaryly() {}
+    virtual QSizeF estimatedBannerAdViewSize() { return {}; }
+    virtual bool interstitialLoadingState() { return false; }
+    virtual bool showInterstitial(const ScreenController&) { return false; }
+    virtual bool showInterstitialLoadIfNeeded(const ScreenController&) { return false; }
+    virtual void loadBannerView(const ScreenController&) {}
+    virtual void reloadLoadBannerView(const ScreenController&) {}
+    virtual void loadInterstitialComplete(AdLoadCompletion) {}
+    virtual void requestAppOpenAdIfNeededComplete(AdLoadCompletion) {}
+    virtual void requestAppOpenAdComplete(AdLoadCompletion) {}
+    virtual bool tryToPresentAppOpenAd() { return false; }
+    virtual bool presentAppOpenAdWithDismissBlock(AppOpenAdBlock, AppOpenAdBlock,
+                                                  AppOpenAdFailBlock) {
+        return false;
+    }
+    virtual void clearAppOpenAdBlocks() {}
+    virtual bool tryToLoadAndPresentAppOpenAd() { return false; }
+
+    const BannerCompletion& handler() const { return handler_; }
+    void setHandler(BannerCompletion handler) { handler_ = std::move(handler); }
+    const AdLoadCompletion& interstitialFetchComplete() const { return interstitialFetchComplete_; }
+    void setInterstitialFetchComplete(AdLoadCompletion completion) {
+        interstitialFetchComplete_ = std::move(completion);
+    }
+    const AdLoadCompletion& appOpenAdFetchComplete() const { return appOpenAdFetchComplete_; }
+    void setAppOpenAdFetchComplete(AdLoadCompletion completion) {
+        appOpenAdFetchComplete_ = std::move(completion);
+    }
+    // The controller owns the container until it is placed in a parent view. A container
+    // that is replaced here while it has no parent is deleted.
+    QWidget* showBannerView() const { return showBannerView_; }
+    void setShowBannerView(QWidget* view);
+    // Yes only while the container still exists: a container deleted along with the screen
+    // that showed it no longer counts as a loaded banner.
+    bool isBannerViewLoaded() const { return isBannerViewLoaded_ && showBannerView_; }
+    void setIsBannerViewLoaded(bool loaded) { isBannerViewLoaded_ = loaded; }
+    bool canAppOpenAdShow() const { return canAppOpenAdShow_; }
+    void setCanAppOpenAdShow(bool value) { canAppOpenAdShow_ = value; }
+    bool canInterstialShow() const { return canInterstialShow_; }
+    void setCanInterstialShow(bool value) { canInterstialShow_ = value; }
+    const std::optional<QDateTime>& lastPresentInterstitialTime() const {
+        return lastPresentInterstitialTime_;
+    }
+    void setLastPresentInterstitialTime(std::optional<QDateTime> time) {
+        lastPresentInterstitialTime_ = std::move(time);
+    }
+    const std::optional<QDateTime>& lastPresentOpenAdTime() const { return lastPresentOpenAdTime_; }
+    void setLastPresentOpenAdTime(std::optional<QDateTime> time) {
+        lastPresentOpenAdTime_ = std::move(time);
+    }
+    qint64 bannerAdClickCount() const { return bannerAdClickCount_; }
+    void setBannerAdClickCount(qint64 count) { bannerAdClickCount_ = count; }
+    qint64 interstitialClickCount() const { return interstitialClickCount_; }
+    void setInterstitialClickCount(qint64 count) { interstitialClickCount_ = count; }
+    qint64 appOpenAdClickCount() const { return appOpenAdClickCount_; }
+    void setAppOpenAdClickCount(qint64 count) { appOpenAdClickCount_ = count; }
+    qint64 interstitialShowCount() const { return interstitialShowCount_; }
+    void setInterstitialShowCount(qint64 count) { interstitialShowCount_ = count; }
+    bool isConfigureSetDone() const { return isConfigureSetDone_; }
+    void setIsConfigureSetDone(bool done) { isConfigureSetDone_ = done; }
+    // 1 portrait, 3 and 4 the landscapes; 0 while no app-open ad is held.
+    qint64 currOpenAdOrientation() const { return currOpenAdOrientation_; }
+    void setCurrOpenAdOrientation(qint64 orientation) { currOpenAdOrientation_ = orientation; }
+    qint64 fullAdsContinuousFailedCount() const { return fullAdsContinuousFailedCount_; }
+    void setFullAdsContinuousFailedCount(qint64 count) { fullAdsContinuousFailedCount_ = count; }
+    qint64 fullAndBannerAdsSuccessCount() const { return fullAndBannerAdsSuccessCount_; }
+    void setFullAndBannerAdsSuccessCount(qint64 count) { fullAndBannerAdsSuccessCount_ = count; }
+
+private:
+    void deliverLoadedBanner();
+
+    BannerCompletion handler_;
+    AdLoadCompletion interstitialFetchComplete_;
+    AdLoadCompletion appOpenAdFetchComplete_;
+    QPointer<QWidget> showBannerView_;
+    bool isBannerViewLoaded_ = false;
+    bool canAppOpenAdShow_ = false;
+    bool canInterstialShow_ = false;
+    std::optional<QDateTime> lastPresentInterstitialTime_;
+    std::optional<QDateTime> lastPresentOpenAdTime_;
+    qint64 bannerAdClickCount_ = 0;
+    qint64 interstitialClickCount_ = 0;
+    qint64 appOpenAdClickCount_ = 0;
+    qint64 interstitialShowCount_ = 0;
+    bool isConfigureSetDone_ = false;
+    qint64 currOpenAdOrientation_ = 0;
+    qint64 fullAdsContinuousFailedCount_ = 0;
+    qint64 fullAndBannerAdsSuccessCount_ = 0;
+};
