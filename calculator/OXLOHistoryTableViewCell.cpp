@@ -41,10 +41,11 @@ platform::Label* makeLabel(QWidget* parent, const char* name, double size,
 
 OXLOHistoryTableViewCell::OXLOHistoryTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent),
-      formulaLabel_(makeLabel(contentView(), "formulaLabel", kLineFontSize)),
-      calcDateLabel_(makeLabel(contentView(), "calcDateLabel", kDetailFontSize)),
-      resultLabel_(makeLabel(contentView(), "resultLabel", kDetailFontSize, QFont::DemiBold)),
-      noteLabel_(makeLabel(contentView(), "noteLabel", kDetailFontSize)),
+      formulaLabel_(makeLabel(contentView(), "historyFormulaLabel", kLineFontSize)),
+      calcDateLabel_(makeLabel(contentView(), "historyDateLabel", kDetailFontSize)),
+      resultLabel_(
+          makeLabel(contentView(), "historyResultLabel", kDetailFontSize, QFont::DemiBold)),
+      noteLabel_(makeLabel(contentView(), "historyNoteLabel", kDetailFontSize)),
       editNoteButton_(new platform::Button(contentView())) {
     formulaLabel_->setAdjustsFontSizeToFitWidth(true);
     formulaLabel_->setMinimumScaleFactor(kLineMinimumScale);

@@ -16,8 +16,8 @@ class Label;
 // result, and a note button on the left. Its edit-menu actions and note button go to the
 // delegate; with the delegate gone they do nothing.
 //
-// Object names for drivers: "formulaLabel", "calcDateLabel", "resultLabel", "noteLabel",
-// "editNoteButton".
+// Object names for drivers: "historyFormulaLabel", "historyDateLabel", "historyResultLabel",
+// "historyNoteLabel", "editNoteButton".
 class OXLOHistoryTableViewCell : public platform::TableViewCell {
     Q_OBJECT
 public:
