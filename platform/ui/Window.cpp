@@ -87,7 +87,11 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& contro
     }
     if (!root_)
         return;
-    QWidget* view = root_->view();
+    // Loading the view may make another screen the root (a launch screen that leaves at once);
+    // then that one is in place and this one is gone.
+    QWidget* view = controller->view();
+    if (root_ != controller)
+        return;
     view->setParent(this);
     view->setGeometry(rect());
     view->lower();
