@@ -1,9 +1,11 @@
 #pragma once
 
 #include "ads/KelvorAdsStrategyController.h"
+#include "platform/ui/Geometry.h"
 #include "shell/PlaudoDelegate.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -13,7 +15,10 @@
 
 namespace platform {
 class DateFormatter;
+class ProgressHUD;
 class Reachability;
+class ViewController;
+class Window;
 } // namespace platform
 
 // Keys of the standard user defaults owned by the configuration.
@@ -273,6 +278,31 @@ public:
     void setDisplayMoreAdParluneBeginDate(const QString& text);
     bool isDateAfterShowMoreParluneFunc() const;
     void testEnableCrashReporting() {}
+
+    // Presentation: where to present and ready-made alerts and overlays (their own source
+    // file). A scene is one of the platform's windows, which is also the scene's key window.
+    // The window, scene and orientation answers may be asked from any thread (they wait for the
+    // main thread); everything else is main thread only.
+    std::shared_ptr<platform::ViewController> topMostController() const;
+    bool isValidPresentedViewController(
+        const std::shared_ptr<platform::ViewController>& controller) const;
+    std::shared_ptr<platform::ViewController> topMostFullScreenViewController() const;
+    platform::Window* currentWindow() const;
+    platform::Window* currentWindowScene() const;
+    platform::InterfaceOrientation currentStatusBarOrientation() const;
+    platform::Window* unsafe_currentWindow() const;
+    platform::Window* unsafe_currentWindowScene() const;
+    platform::InterfaceOrientation unsafe_currentStatusBarOrientation() const;
+    void showTurnOnWirelessDataSettingsAlertView();
+    void showAlertViewWithMessage(const QString& message);
+    void showAlertViewWithTitle(const QString& title, const QString& message);
+    void showParluneRateForUserFunctionViewWithMsg(const QString& message);
+    void showTipViewWithMessage(const QString& message);
+    void showWaitingViewWithMessage(const QString& message);
+    void dismissWaitingView();
+
+private:
+    QPointer<platform::ProgressHUD> waitingView_;
 
 private:
     bool hasAppEnterBackground_ = false;

@@ -27,6 +27,9 @@ inline constexpr char kApplicationWillEnterForegroundNotification[] =
 inline constexpr char kApplicationDidChangeStatusBarOrientationNotification[] =
     "ApplicationDidChangeStatusBarOrientationNotification";
 
+// The address that opens the system settings page of the application.
+inline constexpr char kApplicationOpenSettingsURLString[] = "app-settings:";
+
 // Phases of a touch. A mouse button going down starts a touch, moving with a button held moves
 // it, and letting go ends it.
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Cancelled = 4 };

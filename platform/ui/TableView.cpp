@@ -1,6 +1,7 @@
 #include "platform/ui/TableView.h"
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/EditMenu.h"
@@ -123,6 +124,32 @@ void TableView::reloadData() {
     editing_.reset();
     computeLayout();
     layoutVisibleRows();
+}
+
+void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation) {
+    for (const IndexPath& indexPath : indexPaths)
+        if (auto found = visible_.find(indexPath); found != visible_.end()) {
+            recycle(found->second);
+            visible_.erase(found);
+        }
+    computeLayout();
+    layoutVisibleRows();
+    if (animation != RowAnimation::Fade)
+        return;
+    for (const IndexPath& indexPath : indexPaths)
+        if (TableViewCell* cell = cellForRowAtIndexPath(indexPath)) {
+            Animation::setAlpha(cell, 0);
+            Animation::animate(Animation::kDefaultDuration,
+                               [cell] { Animation::setAlpha(cell, 1); });
+        }
+}
+
+void TableView::reloadSections(const QList<int>& sections, RowAnimation animation) {
+    QList<IndexPath> rows;
+    for (const auto& [indexPath, cell] : visible_)
+        if (sections.contains(indexPath.section))
+            rows.append(indexPath);
+    reloadRowsAtIndexPaths(rows, animation);
 }
 
 void TableView::recycle(TableViewCell* cell) {

@@ -96,6 +96,7 @@ public:
     enum class Style { Plain, Grouped };
     enum class SeparatorStyle { None, SingleLine };
     enum class ScrollPosition { None, Top, Middle, Bottom };
+    enum class RowAnimation { None, Fade };
 
     static constexpr double kLongPressSeconds = 0.5;
     static constexpr double kDeselectSeconds = 0.25;
@@ -113,6 +114,10 @@ public:
     TableViewCell* dequeueReusableCell(const QString& identifier);
 
     void reloadData();
+    // Asks the data source again for these rows (or every row of these sections) and the
+    // layout around them; rows out of range are skipped. With Fade the new rows fade in.
+    void reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation);
+    void reloadSections(const QList<int>& sections, RowAnimation animation);
     int numberOfSections() const { return static_cast<int>(sections_.size()); }
     int numberOfRowsInSection(int section) const;
 

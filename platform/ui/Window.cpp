@@ -19,6 +19,11 @@ QPointer<Window>& key() {
     return window;
 }
 
+QList<Window*>& all() {
+    static QList<Window*> windows;
+    return windows;
+}
+
 } // namespace
 
 Window::Window(QWidget* parent) : QWidget(parent) {
@@ -26,9 +31,16 @@ Window::Window(QWidget* parent) : QWidget(parent) {
     View::setBackgroundColor(this, Colors::systemBackground());
     if (!key())
         key() = this;
+    all().append(this);
 }
 
-Window::~Window() = default;
+Window::~Window() {
+    all().removeOne(this);
+}
+
+QList<Window*> Window::windows() {
+    return all();
+}
 
 Window* Window::keyWindow() {
     return key();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Geometry.h"
 
+#include <QList>
 #include <QMargins>
 #include <QWidget>
 #include <memory>
@@ -26,6 +27,8 @@ public:
 
     // The window made key last (the application's main window), or none.
     static Window* keyWindow();
+    // Every window that exists, oldest first.
+    static QList<Window*> windows();
     void makeKeyAndVisible();
 
     // The device the window stands for, from the environment's device idiom.

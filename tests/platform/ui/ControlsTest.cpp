@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/GradientView.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
@@ -137,6 +138,34 @@ TEST_F(Controls, TapAndSwipeGestures) {
         sendMouse(&key, QEvent::MouseButtonRelease, c.to);
         EXPECT_EQ(swipes - before, c.counts ? 1 : 0) << c.to.x() << "," << c.to.y();
     }
+}
+
+TEST_F(Controls, LongPressFiresOnceAfterHoldingStill) {
+    using platform::LongPressGestureRecognizer;
+    QWidget area(window.get());
+    area.setGeometry(0, 0, 200, 200);
+    area.show();
+    int presses = 0;
+    new LongPressGestureRecognizer(&area, [&] { ++presses; });
+
+    sendMouse(&area, QEvent::MouseButtonPress, QPoint(50, 50));
+    advance(LongPressGestureRecognizer::kMinimumPressDuration - 0.01);
+    EXPECT_EQ(presses, 0);
+    advance(0.01);
+    EXPECT_EQ(presses, 1);
+    advance(5);
+    sendMouse(&area, QEvent::MouseButtonRelease, QPoint(50, 50));
+    EXPECT_EQ(presses, 1);
+
+    // Letting go early, or moving away, is no long press.
+    sendMouse(&area, QEvent::MouseButtonPress, QPoint(50, 50));
+    advance(0.3);
+    sendMouse(&area, QEvent::MouseButtonRelease, QPoint(50, 50));
+    sendMouse(&area, QEvent::MouseButtonPress, QPoint(50, 50));
+    sendMouse(&area, QEvent::MouseMove, QPoint(80, 50));
+    advance(1);
+    sendMouse(&area, QEvent::MouseButtonRelease, QPoint(80, 50));
+    EXPECT_EQ(presses, 1);
 }
 
 TEST_F(Controls, GradientFadesFromItsColourToClear) {

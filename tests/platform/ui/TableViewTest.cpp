@@ -1,5 +1,6 @@
 #include "UiTest.h"
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/EditMenu.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -214,4 +215,23 @@ TEST_F(Tables, LongPressShowsTheEditMenuAndTheRowPerformsIt) {
     EditMenu::shared().menu()->actions().first()->trigger();
     EXPECT_EQ(cell->performed, QStringList({"copyResult:"}));
     EditMenu::shared().hideMenu();
+}
+
+TEST_F(Tables, ReloadingRowsAsksOnlyForThemAgain) {
+    rows.rows = {{"a", "b", "c"}, {"d"}};
+    table->reloadData();
+    TableViewCell* untouched = table->cellForRowAtIndexPath({0, 0});
+    rows.rows = {{"a", "B", "c"}, {"D", "E"}};
+    table->reloadRowsAtIndexPaths({{0, 1}}, TableView::RowAnimation::None);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0}), untouched);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 1})->textLabel()->text(), "B");
+    EXPECT_EQ(table->cellForRowAtIndexPath({1, 0})->textLabel()->text(), "d");
+
+    table->reloadSections({1}, TableView::RowAnimation::Fade);
+    EXPECT_EQ(table->cellForRowAtIndexPath({1, 0})->textLabel()->text(), "D");
+    ASSERT_NE(table->cellForRowAtIndexPath({1, 1}), nullptr) << "the layout follows new counts";
+    EXPECT_NE(table->cellForRowAtIndexPath({1, 0})->graphicsEffect(), nullptr) << "fading in";
+    advance(platform::Animation::kDefaultDuration);
+    EXPECT_EQ(table->cellForRowAtIndexPath({1, 0})->graphicsEffect(), nullptr);
+    EXPECT_EQ(platform::Animation::alpha(table->cellForRowAtIndexPath({1, 0})), 1);
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/ui/TableViewCell.h"
+
+#include <QPointer>
+
+// One line of the colour-skin history list: the calculation in a single label.
+class QVHistoryTableViewCell : public platform::TableViewCell {
+    Q_OBJECT
+public:
+    explicit QVHistoryTableViewCell(const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
+
+    platform::Label* formulaLabel() const { return formulaLabel_; }
+
+protected:
+    void layoutContent() override;
+
+private:
+    QPointer<platform::Label> formulaLabel_;
+};
