@@ -192,4 +192,20 @@ QString percentIntegerForFloat(float value) {
     return QString::number(whole) + u'%';
 }
 
+QString decimalNumberParluneWithNSNumber(double number) {
+    return decimalNumberWithDouble(number);
+}
+
+QString decimalNumberWithDouble(double value) {
+    if (!std::isfinite(value))
+        return kResultErrorText;
+    QString text = QString::number(value, 'f', 6);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    // A negative value that rounds to zero reads as plain zero.
+    return text == u"-0" ? QStringLiteral("0") : text;
+}
+
 } // namespace NSString

@@ -52,4 +52,14 @@ QString md5ForString(const QString& text);
 // 0.255 -> "25%": the float product with 100, truncated toward zero.
 QString percentIntegerForFloat(float value);
 
+// What a calculation that has no value shows and stores in place of its result.
+inline const QString kResultErrorText = QStringLiteral("Error");
+
+// The text of every result shown or stored: rounded to six decimals, then trailing zeros and a
+// trailing point dropped, with no grouping and no exponent (1/3 -> "0.333333", 2.5 -> "2.5",
+// 1e21 -> "1000000000000000000000", -0.0000004 -> "0"). A value that is not finite has no
+// digits to show and gives the error text.
+QString decimalNumberParluneWithNSNumber(double number);
+QString decimalNumberWithDouble(double value);
+
 } // namespace NSString

@@ -159,4 +159,35 @@ TEST(NSStringUtilities, Md5AndPercent) {
         EXPECT_EQ(NSString::percentIntegerForFloat(c.value), c.expected) << c.value;
 }
 
+TEST(NSStringUtilities, ResultsHaveSixDecimalsWithoutTrailingZeros) {
+    const struct {
+        double value;
+        const char* expected;
+    } cases[] = {
+        {3, "3"},
+        {100, "100"},
+        {2.5, "2.5"},
+        {10.0 / 4, "2.5"},
+        {1.0 / 3, "0.333333"},
+        {2.0 / 3, "0.666667"},
+        {0.1 + 0.2, "0.3"},
+        {0.000001, "0.000001"},
+        {0.0000015, "0.000002"},
+        {0.0000004, "0"},
+        {-0.0000004, "0"},
+        {-0.0, "0"},
+        {-1.25, "-1.25"},
+        {1234567.5, "1234567.5"},
+        {1e21, "1000000000000000000000"},
+        {-1e21, "-1000000000000000000000"},
+        {std::numeric_limits<double>::infinity(), "Error"},
+        {-std::numeric_limits<double>::infinity(), "Error"},
+        {std::numeric_limits<double>::quiet_NaN(), "Error"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NSString::decimalNumberParluneWithNSNumber(c.value), c.expected) << c.value;
+        EXPECT_EQ(NSString::decimalNumberWithDouble(c.value), c.expected) << c.value;
+    }
+}
+
 } // namespace
