@@ -1,0 +1,13 @@
+#include "calculator/themes/OXLOCalcSilverTheme.h"
+
+void OXLOCalcSilverTheme::setupConfigs() {
+    fill({.backgroundColor = "#E2E2E2",
+          .capInset = 30,
+          .folder = "Silver",
+          .functionKeys = "brown",
+          .pairKeys = "cyan",
+          .operatorKeys = "orange",
+          .digitKeys = "cyan",
+          .enterKey = "orange",
+          .digitGlyphs = "WhiteNumbers"});
+}

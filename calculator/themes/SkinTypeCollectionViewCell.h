@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
+
+// One skin in the skin picker: its thumbnail filling the cell and, on top, the mark of the
+// chosen skin, hidden until `setSelectedState(true)`.
+class SkinTypeCollectionViewCell : public platform::CollectionViewCell {
+    Q_OBJECT
+public:
+    static constexpr char kReuseIdentifier[] = "cellIdentifier";
+    static constexpr char kSelectionMarkImage[] = "oxlo_skintype_selected";
+
+    explicit SkinTypeCollectionViewCell(QWidget* parent = nullptr);
+
+    platform::ImageView* thumbnailImageView() const { return m_thumbnailImageView; }
+    platform::ImageView* selectStateImageView() const { return m_selectStateImageView; }
+
+    void setSelectedState(bool selected);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    platform::ImageView* m_thumbnailImageView;
+    platform::ImageView* m_selectStateImageView;
+};

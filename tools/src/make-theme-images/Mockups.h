@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPainter>
+#include <QSizeF>
+#include <QtGlobal>
+
+class OXLOCalcTheme;
+
+// Miniature calculator screens, drawn from the same theme records and skin colours as the app,
+// for the skin picker's thumbnails and for contact sheets.
+namespace mockups {
+
+// The phone screen the thumbnails shrink, with the thumbnail's proportions.
+inline constexpr QSizeF kPhone{375, 667};
+
+// The themed screen: LED display above six rows of four keys.
+void paintThemedScreen(QPainter& painter, QSizeF size, const OXLOCalcTheme& theme);
+// The colour-skin screen: top bar, history, typed line and result above five rows of keys.
+void paintColourSkinScreen(QPainter& painter, QSizeF size, qint64 skin);
+// The picker's selection mark, in a square of `side` points.
+void paintSelectionMark(QPainter& painter, double side);
+
+} // namespace mockups
