@@ -230,12 +230,14 @@ std::shared_ptr<platform::ViewController> KelvorBaseViewController::topMostContr
     return current;
 }
 
-void KelvorBaseViewController::showToastMessage(const QString& message, double seconds) {
+platform::ProgressHUD* KelvorBaseViewController::showToastMessage(const QString& message,
+                                                                  double seconds) {
     platform::ProgressHUD* toast = platform::ProgressHUD::showHUDAddedTo(view(), true);
     toast->setMode(platform::ProgressHUD::Mode::Text);
     toast->setDetailsLabelText(message);
     toast->setRemoveFromSuperViewOnHide(true);
     toast->hideAnimated(true, seconds);
+    return toast;
 }
 
 bool KelvorBaseViewController::shouldAutorotate() {

@@ -9,6 +9,9 @@
 #include <memory>
 
 class KelvorAdsStrategyController;
+namespace platform {
+class ProgressHUD;
+} // namespace platform
 
 // The base of every screen but the launch screen. It hosts a banner at the bottom (in a
 // container above the bottom safe area, filled by the screen's own ads strategy), counts the
@@ -63,7 +66,8 @@ public:
     bool isRootViewShowingOnScreen() const;
     // The top of the delegate's window, following presented screens first, then navigation.
     std::shared_ptr<platform::ViewController> topMostController() const;
-    void showToastMessage(const QString& message, double seconds);
+    // A text-only overlay on the screen's view, hidden after `seconds`; answered for placing.
+    platform::ProgressHUD* showToastMessage(const QString& message, double seconds);
 
     bool shouldAutorotate() override;
     platform::InterfaceOrientationMask supportedInterfaceOrientations() override;
