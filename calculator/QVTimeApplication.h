@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculator/CalculatorNotifications.h"
 #include "platform/ui/Application.h"
 
 #include <memory>
@@ -8,12 +9,8 @@ namespace platform {
 class OneShotTimer;
 }
 
-// Posted (object none) when no touch has begun for the idle time-out; the calculator screens
-// use the quiet moment to ask for a store rating.
-inline constexpr char kApplicationDidTimeoutNotification[] =
-    "KEY_ApplicationDidTimeoutNotification";
-
-// The application object: every touch that begins restarts a one-shot idle timer.
+// The application object: every touch that begins restarts a one-shot idle timer, which posts
+// kApplicationDidTimeoutNotification (object none) when it runs out.
 class QVTimeApplication : public platform::Application {
     Q_OBJECT
 public:
