@@ -35,6 +35,10 @@ Window::Window(QWidget* parent) : QWidget(parent) {
 }
 
 Window::~Window() {
+    // Closing the widget below still delivers events, which must not find this half-destroyed
+    // window as the key one.
+    if (key() == this)
+        key() = nullptr;
     all().removeOne(this);
 }
 
