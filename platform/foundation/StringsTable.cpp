@@ -36,7 +36,7 @@ class Parser {
 public:
     explicit Parser(const QString& text) : s_(text) {}
 
-    void run(QHash<QString, QString>& table) {
+    void run(QHash<QString, QString>& table, QStringList* duplicateKeys) {
         for (;;) {
             skipBlank();
             if (atEnd())
@@ -51,6 +51,8 @@ public:
                 skipBlank();
             }
             expect(u';');
+            if (duplicateKeys && table.contains(key))
+                duplicateKeys->append(key);
             table.insert(key, value);
         }
     }
@@ -169,7 +171,8 @@ private:
 
 } // namespace
 
-QHash<QString, QString> StringsTable::parse(const QByteArray& bytes, QString* error) {
+QHash<QString, QString> StringsTable::parse(const QByteArray& bytes, QString* error,
+                                            QStringList* duplicateKeys) {
     if (error)
         error->clear();
     QHash<QString, QString> table;
@@ -181,7 +184,7 @@ QHash<QString, QString> StringsTable::parse(const QByteArray& bytes, QString* er
     }
     Parser parser(*text);
     try {
-        parser.run(table);
+        parser.run(table, duplicateKeys);
     } catch (const Fault& fault) {
         if (error)
             *error = QStringLiteral("line %1: %2").arg(parser.line()).arg(fault.what);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -12,8 +13,10 @@ namespace platform {
 // A fault ends the reading: the entries before it are kept.
 class StringsTable {
 public:
-    // `error` receives "line N: what" for a fault and is cleared otherwise.
-    static QHash<QString, QString> parse(const QByteArray& bytes, QString* error = nullptr);
+    // `error` receives "line N: what" for a fault and is cleared otherwise; `duplicateKeys`, when
+    // given, receives every key that stands more than once.
+    static QHash<QString, QString> parse(const QByteArray& bytes, QString* error = nullptr,
+                                         QStringList* duplicateKeys = nullptr);
     // A missing or unreadable file gives an empty table; faults are logged with the path.
     static QHash<QString, QString> readFile(const QString& path);
 };

@@ -49,7 +49,7 @@ public:
     int refetches = 0;
     int removals = 0;
     bool presentsInterstitial = false;
-    ScreenController asker;
+    std::weak_ptr<platform::ViewController> asker; // the screen owns its strategy
     BannerCompletion completion;
     std::vector<ScreenController> interstitialAskers;
 };
@@ -96,7 +96,7 @@ protected:
 TEST_F(BaseScreen, BannerSitsCentredOnTheBottomSafeAreaAndNewSizesReuseTheContainer) {
     show();
     ASSERT_EQ(strategy->fetches, 1);
-    EXPECT_EQ(strategy->asker, screen);
+    EXPECT_EQ(strategy->asker.lock(), screen);
     EXPECT_FALSE(screen->isBannerViewShown());
 
     QPointer<QWidget> first = strategy->deliver({320, 50});

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// Reads a localisation table of `"key" = "value";` lines with /* */ and // comments, as the
-// program's resources hold them, so that suites can check the tables they ship.
+// A localisation table as the program reads it, with what the checks of shipped tables need
+// besides: the keys that stand twice and whether the bytes are valid UTF-8.
 struct StringsTable {
     QMap<QString, QString> entries;
     QStringList duplicateKeys;
