@@ -20,6 +20,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 // The action sheet's choices, each its own localisation key and default.
@@ -100,14 +102,50 @@ void QVCaculatorViewController::setupHistoryTableView() {
     historyTableView_->show();
 }
 
+// Counting is all a reload reads; rows are read a page at a time as the list shows them.
 void QVCaculatorViewController::reloadParluneHistoryTableViewData() {
-    historys_ = ComputeHistory::findRecordsWithClause(ComputeHistory::kOldestFirstClause, {0});
+    historyCount_ =
+        ComputeHistory::countRecordsWithClause(QString()) -
+        ComputeHistory::countRecordsWithClause(ComputeHistory::kOtherThanClearedClause, {0, 0});
+    historys_.reset();
+    page_.clear();
     if (!historyTableView_)
         return;
     historyTableView_->reloadData();
-    if (!historys_.isEmpty())
+    if (historyCount_ > 0)
         historyTableView_->scrollToRowAtIndexPath(
-            {0, int(historys_.size() - 1)}, platform::TableView::ScrollPosition::Bottom, true);
+            {0, int(historyCount_ - 1)}, platform::TableView::ScrollPosition::Bottom, true);
+}
+
+const QList<ComputeHistory>& QVCaculatorViewController::historys() const {
+    if (!historys_)
+        historys_ = ComputeHistory::findRecordsWithClause(ComputeHistory::kOldestFirstPageClause,
+                                                          {0, -1, 0});
+    return *historys_;
+}
+
+const ComputeHistory* QVCaculatorViewController::historyAt(qsizetype index) {
+    if (historys_)
+        return index < historys_->size() ? &historys_->at(index) : nullptr;
+    if (index < pageStart_ || index >= pageStart_ + page_.size()) {
+        // A page centred on the row; pages in the newer half are counted from the newest row,
+        // so that the usual view of the latest rows reads no more than it shows.
+        pageStart_ =
+            std::clamp<qsizetype>(index - kHistoryPageSize / 2, 0,
+                                  std::max<qsizetype>(0, historyCount_ - kHistoryPageSize));
+        const qsizetype size = std::min<qsizetype>(kHistoryPageSize, historyCount_ - pageStart_);
+        if (pageStart_ * 2 >= historyCount_ - size) {
+            page_ =
+                ComputeHistory::findRecordsWithClause(ComputeHistory::kNewestFirstPageClause,
+                                                      {0, size, historyCount_ - pageStart_ - size});
+            std::reverse(page_.begin(), page_.end());
+        } else {
+            page_ = ComputeHistory::findRecordsWithClause(ComputeHistory::kOldestFirstPageClause,
+                                                          {0, size, pageStart_});
+        }
+    }
+    const qsizetype at = index - pageStart_;
+    return at >= 0 && at < page_.size() ? &page_.at(at) : nullptr;
 }
 
 void QVCaculatorViewController::onHistoryRestoreNotification() {
@@ -115,7 +153,7 @@ void QVCaculatorViewController::onHistoryRestoreNotification() {
 }
 
 int QVCaculatorViewController::numberOfRowsInSection(platform::TableView*, int) {
-    return int(historys_.size());
+    return int(historyCount_);
 }
 
 platform::TableViewCell*
@@ -123,11 +161,11 @@ QVCaculatorViewController::cellForRowAtIndexPath(platform::TableView* tableView,
                                                  const platform::IndexPath& indexPath) {
     auto* cell = static_cast<QVHistoryTableViewCell*>(
         tableView->dequeueReusableCell(QString::fromLatin1(kHistoryCellId)));
-    const ComputeHistory& row = historys_.at(indexPath.row);
+    const ComputeHistory* row = historyAt(indexPath.row);
     platform::Label* label = cell->formulaLabel();
-    label->setText(row.caculationFormula());
+    label->setText(row ? row->caculationFormula() : QString());
     cell->setBackgroundColor(platform::Colors::clear());
-    label->setTextAlignment(row.isNote() ? Qt::AlignLeft : Qt::AlignRight);
+    label->setTextAlignment(row && row->isNote() ? Qt::AlignLeft : Qt::AlignRight);
     label->setTextColor(QVSkinUtil::inputTextColorForType(skinType_));
     return cell;
 }
@@ -135,10 +173,10 @@ QVCaculatorViewController::cellForRowAtIndexPath(platform::TableView* tableView,
 void QVCaculatorViewController::didSelectRowAtIndexPath(platform::TableView* tableView,
                                                         const platform::IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= historys_.size())
-        return;
     // The actions work on the list as it was shown when the row was tapped.
-    const QList<ComputeHistory> shown = historys_;
+    const QList<ComputeHistory> shown = historys();
+    if (indexPath.row < 0 || indexPath.row >= shown.size())
+        return;
     const ComputeHistory row = shown.at(indexPath.row);
     const qsizetype index = indexPath.row;
     const bool note = row.isNote();

@@ -2,9 +2,12 @@
 #include "calculator/CalculatorNotifications.h"
 #include "calculator/history/AddCalcNoteViewController.h"
 #include "calculator/sound/QVSounds.h"
+#include "platform/foundation/DataFolder.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Pasteboard.h"
 #include "platform/ui/NavigationController.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -211,6 +214,46 @@ TEST_F(HistoryActions, EditWithoutANoteChosenChangesNothing) {
     auto screen = screenWithRows({"1=1"});
     screen->onAddNoteConfirmTouchedForInputText("text", false);
     EXPECT_EQ(listed(*screen), QStringList{"1=1"});
+}
+
+} // namespace
+
+namespace {
+
+// A list longer than a page, with rows sharing their times and rows of the recycle bin
+// between them, shows every listed row in its place wherever it is scrolled.
+TEST_F(HistoryActions, LongListShowsEveryRowInOrder) {
+    constexpr int kRows = int(QVCaculatorViewController::kHistoryPageSize) * 5 / 2;
+    ASSERT_TRUE(ComputeHistory::createTableIfNeeded());
+    // One statement fills the table; row by row would wait for the disk each time.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open((platform::DataFolder::documents() + "/History/history.sqlite").toUtf8(), &db),
+        SQLITE_OK);
+    const QByteArray fill =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < %1) INSERT INTO ComputeHistory(caculationFormula, "
+                       "caculationTime, isNote, isCleared) SELECT i || '=' || i, %2 + i / 3, "
+                       "0, 0 FROM n UNION ALL SELECT 'binned', %2 + i, 0, 1 FROM n "
+                       "WHERE i % 4 = 0")
+            .arg(kRows - 1)
+            .arg(kFirstTime)
+            .toUtf8();
+    EXPECT_EQ(sqlite3_exec(db, fill.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    auto screen = showScreen();
+    platform::TableView* list = screen->historyTableView();
+    ASSERT_EQ(list->numberOfRowsInSection(0), kRows);
+    const auto shownAt = [&](int row) {
+        list->scrollToRowAtIndexPath({0, row}, platform::TableView::ScrollPosition::Middle, false);
+        auto* cell = static_cast<QVHistoryTableViewCell*>(list->cellForRowAtIndexPath({0, row}));
+        return cell ? cell->formulaLabel()->text() : QString();
+    };
+    for (const int row : {kRows - 1, 0, kRows / 2, kRows - 2, 1, 130, 70})
+        EXPECT_EQ(shownAt(row), QStringLiteral("%1=%1").arg(row)) << row;
+    EXPECT_EQ(screen->historys().size(), kRows);
+    EXPECT_EQ(screen->historys().at(kRows - 1).caculationFormula(),
+              QStringLiteral("%1=%1").arg(kRows - 1));
 }
 
 } // namespace
