@@ -305,6 +305,11 @@ void QVCalculatorInputModel::cleanParluneOutputData() {
     textToDisplay_ = QString();
 }
 
+void QVCalculatorInputModel::setResultStr(const QString& result) {
+    resultStr_ = result;
+    show();
+}
+
 void QVCalculatorInputModel::replaceTop(const QString& token) {
     inputStack_.pop();
     inputStack_.push(token);

@@ -91,6 +91,13 @@ public:
     // line, schedules the result speech and may show the offline tip.
     void updateParluneResultDisplay();
 
+    // Empty the typed line; reset the result to "0" and the shown line to none.
+    void cleanParluneInputData();
+    void cleanParluneOutputData();
+    // Shows a result that no typed line produced (a sum of history rows). With nothing typed
+    // the next operator key continues from it.
+    void setResultStr(const QString& result);
+
     static quint64 getMillisecondForDate(const QDateTime& date);
 
     InputStringType typeForParluneString(const QString& text) const;
@@ -115,8 +122,6 @@ private:
     void automaticParluneAddEnterOperation();
     void addMissingParluneRightPair();
     void cleanParluneInputDataIfNeeded();
-    void cleanParluneInputData();
-    void cleanParluneOutputData();
 
     void replaceTop(const QString& token);
     // The result text when it reads as a number, else "0".

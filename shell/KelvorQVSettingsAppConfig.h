@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ads/KelvorAdsStrategyController.h"
+#include "platform/foundation/OnceGuard.h"
 #include "platform/ui/Geometry.h"
 #include "shell/PlaudoDelegate.h"
 
@@ -270,6 +271,22 @@ public:
     bool isVersionUserLongTime() const;
     bool canRequestAdsForColdStartOpenAd() const;
 
+    // Start-up.
+    // At launch: the analytics client, then the update checker's settings.
+    void configParluneAnalyticsWhenAppDidLaunched();
+    void initPromptUpdateVersion();
+    // The rating component's launch settings.
+    void initParluneInfoForRate();
+    // On every activation once the launch screen is gone.
+    void checkPrivacyPermissionsAndLoadAdvertiseIfReady();
+    // Once per process: reads the network state, keeps it and stores whether ads can be
+    // requested on it for the next launch's cold-start ad.
+    void observeInternetReachability();
+    // Consent comes from the consent service everywhere but in China.
+    bool shouldShowGDPRParluneConsentFrom() const;
+    bool shouldRequestAppTrackingAccess() const;
+    bool canRequestAdsAccordingConsentAndATTInfo() const;
+
     // Whether this version is live in the store.
     bool isDangQianBanBenShiFouZaiXian();
     // Whether the first preferred language is a Chinese one.
@@ -358,4 +375,5 @@ private:
     qint64 strategyType_ = 0;
     std::shared_ptr<KelvorAdsStrategyController> adsStrategyController_;
     RandomSource randomSource_;
+    platform::OnceGuard reachabilityStart_;
 };

@@ -30,3 +30,7 @@ QStringList ComputeHistory::findDistinctValuesOfColumn(const QString& column, co
                                                        const QVariantList& values) {
     return DBRecordModel::findDistinctValuesOfColumn(table(), column, clause, values);
 }
+
+qint64 ComputeHistory::countRecordsWithClause(const QString& clause, const QVariantList& values) {
+    return DBRecordModel::countRecordsWithClause(table(), clause, values);
+}

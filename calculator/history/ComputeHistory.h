@@ -36,6 +36,16 @@ public:
         " WHERE isCleared = ? ORDER BY caculationTime ";
     static constexpr const char* kNewestFirstClause =
         " WHERE isCleared = ? ORDER BY caculationTime DESC ";
+    // isCleared, count, offset: a page of a list in either order, rows of the same time in
+    // the order they were stored. Pages counted from the newest end read only what they return.
+    static constexpr const char* kOldestFirstPageClause =
+        " WHERE isCleared = ? ORDER BY caculationTime, pk LIMIT ? OFFSET ? ";
+    static constexpr const char* kNewestFirstPageClause =
+        " WHERE isCleared = ? ORDER BY caculationTime DESC, pk DESC LIMIT ? OFFSET ? ";
+    // isCleared twice: every row but those of that isCleared. The whole table's count less this
+    // one counts a list without reading through it.
+    static constexpr const char* kOtherThanClearedClause =
+        " WHERE isCleared > ? OR isCleared < ? OR isCleared IS NULL ";
     // isCleared; with findDistinctValuesOfColumn("clearTime", ...) it lists the recycle bin.
     static constexpr const char* kClearedClause = " WHERE isCleared = ? ";
     // isCleared, clearTime: one group of the recycle bin, oldest first.
@@ -49,6 +59,7 @@ public:
                                                        const QVariantList& values = {});
     static QStringList findDistinctValuesOfColumn(const QString& column, const QString& clause,
                                                   const QVariantList& values = {});
+    static qint64 countRecordsWithClause(const QString& clause, const QVariantList& values = {});
 
 protected:
     const Table& recordTable() const override { return table(); }

@@ -389,6 +389,15 @@ bool DBRecordModel::selectRecords(const Table& table, const QString& clause,
     });
 }
 
+qint64 DBRecordModel::countRecordsWithClause(const Table& table, const QString& clause,
+                                             const QVariantList& values) {
+    const QByteArray sql = "SELECT COUNT(*) FROM " + table.m_name + ' ' + clause.toUtf8();
+    qint64 count = 0;
+    const bool ok = queryRows(table, sql, values,
+                              [&count](sqlite3_stmt* st) { count = sqlite3_column_int64(st, 0); });
+    return ok ? count : 0;
+}
+
 QStringList DBRecordModel::findDistinctValuesOfColumn(const Table& table, const QString& column,
                                                       const QString& clause,
                                                       const QVariantList& values) {

@@ -102,6 +102,9 @@ protected:
     static QStringList findDistinctValuesOfColumn(const Table& table, const QString& column,
                                                   const QString& clause,
                                                   const QVariantList& values);
+    // Rows of "SELECT COUNT(*) FROM <table> <clause>"; 0 when the query fails.
+    static qint64 countRecordsWithClause(const Table& table, const QString& clause,
+                                         const QVariantList& values);
 
 private:
     enum class Change { Update, Delete };

@@ -38,6 +38,17 @@ void DataFolder::resetRoot() {
     explicitRoot().clear();
 }
 
+void DataFolder::applyArguments(const QStringList& arguments) {
+    static const QString option = QStringLiteral("--data-dir");
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (arg.startsWith(option + u'='))
+            setRoot(arg.mid(option.size() + 1));
+        else if (arg == option && i + 1 < arguments.size())
+            setRoot(arguments[++i]);
+    }
+}
+
 QString DataFolder::documents() {
     return ensured(root() + QStringLiteral("/Documents"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -12,6 +13,8 @@ public:
     // An explicit folder (from the command line or a test) wins over the environment.
     static void setRoot(const QString& path);
     static void resetRoot();
+    // `--data-dir DIR` (or `--data-dir=DIR`) sets the root; other arguments are left alone.
+    static void applyArguments(const QStringList& arguments);
 
     // The history database lives below Documents/, user defaults below Preferences/.
     static QString documents();

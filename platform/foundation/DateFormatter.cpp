@@ -5,7 +5,10 @@
 
 #include <QList>
 
+#include <unicode/udat.h>
+
 #include <cstdlib>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -253,6 +256,56 @@ QDateTime DateFormatter::date(const QString& text) const {
     if (!local.isValid())
         return {};
     return QDateTime(local.date(), local.time(), zone_);
+}
+
+QString DateFormatter::localizedString(const QDateTime& date, Style dateStyle, Style timeStyle) {
+    if (!date.isValid() || (dateStyle == Style::None && timeStyle == Style::None))
+        return {};
+    const auto icuStyle = [](Style style) {
+        switch (style) {
+        case Style::None:
+            return UDAT_NONE;
+        case Style::Short:
+            return UDAT_SHORT;
+        case Style::Medium:
+            return UDAT_MEDIUM;
+        case Style::Long:
+            return UDAT_LONG;
+        case Style::Full:
+            return UDAT_FULL;
+        }
+        return UDAT_NONE;
+    };
+    // ICU spells locales with underscores only ("zh_Hans_CN").
+    const QByteArray locale = Environment::localeIdentifier().replace(u'-', u'_').toUtf8();
+    const QString zone = QString::fromUtf8(Environment::timeZone().id());
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UDateFormat, void (*)(UDateFormat*)> format(
+        udat_open(icuStyle(timeStyle), icuStyle(dateStyle), locale.constData(),
+                  reinterpret_cast<const UChar*>(zone.utf16()), int32_t(zone.size()), nullptr, 0,
+                  &status),
+        udat_close);
+    if (U_FAILURE(status)) {
+        qCWarning(lcDates) << "no date layout for" << locale << u_errorName(status);
+        return {};
+    }
+    QString text(64, Qt::Uninitialized);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        status = U_ZERO_ERROR;
+        const int32_t length = udat_format(format.get(), UDate(date.toMSecsSinceEpoch()),
+                                           reinterpret_cast<UChar*>(text.data()),
+                                           int32_t(text.size()), nullptr, &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            text.resize(length);
+            continue;
+        }
+        if (U_FAILURE(status))
+            break;
+        text.resize(length);
+        return text;
+    }
+    qCWarning(lcDates) << "date not formatted:" << u_errorName(status);
+    return {};
 }
 
 } // namespace platform

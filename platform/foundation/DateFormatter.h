@@ -14,6 +14,14 @@ namespace platform {
 // and answers an invalid date when the text does not match the whole pattern.
 class DateFormatter {
 public:
+    // The locale's own date and time layouts, as ICU (the Unicode locale data) gives them.
+    enum class Style { None, Short, Medium, Long, Full };
+
+    // The date in the environment's locale and time zone with the locale's layouts for the
+    // two styles ("12/16/26, 9:41 AM" in en_US with both Short); empty when both are None
+    // or the date is invalid.
+    static QString localizedString(const QDateTime& date, Style dateStyle, Style timeStyle);
+
     DateFormatter();
     explicit DateFormatter(const QString& pattern);
 

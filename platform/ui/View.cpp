@@ -38,8 +38,10 @@ private:
         if (parent_)
             parent_->removeEventFilter(this);
         parent_ = view_->parentWidget();
-        if (parent_)
+        if (parent_) {
             parent_->installEventFilter(this);
+            parentSize_ = parent_->size();
+        }
     }
 
     // Shares `delta` among the flexible ones of a margin, a length and a margin.
@@ -58,9 +60,12 @@ private:
         return parts;
     }
 
+    // The size the parent had when last seen: a widget resized before it is first shown gets
+    // one resize event on showing, without its old size.
     void follow(QResizeEvent* event) {
-        const QSize old = event->oldSize();
+        const QSize old = parentSize_;
         const QSize now = event->size();
+        parentSize_ = now;
         if (!old.isValid() || old == now)
             return;
         const QRect frame = view_->geometry();
@@ -80,6 +85,7 @@ private:
 
     QWidget* view_;
     QPointer<QWidget> parent_;
+    QSize parentSize_;
     int mask_;
 };
 

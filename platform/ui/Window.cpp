@@ -35,6 +35,10 @@ Window::Window(QWidget* parent) : QWidget(parent) {
 }
 
 Window::~Window() {
+    // Closing the widget below still delivers events, which must not find this half-destroyed
+    // window as the key one.
+    if (key() == this)
+        key() = nullptr;
     all().removeOne(this);
 }
 
@@ -87,7 +91,11 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& contro
     }
     if (!root_)
         return;
-    QWidget* view = root_->view();
+    // Loading the view may make another screen the root (a launch screen that leaves at once);
+    // then that one is in place and this one is gone.
+    QWidget* view = controller->view();
+    if (root_ != controller)
+        return;
     view->setParent(this);
     view->setGeometry(rect());
     view->lower();

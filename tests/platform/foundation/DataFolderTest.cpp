@@ -24,3 +24,13 @@ TEST(DataFolder, FallsBackToXdgDataHome) {
     EXPECT_EQ(DataFolder::root(), "/tmp/xdg-test/parlune");
     qunsetenv("XDG_DATA_HOME");
 }
+
+TEST(DataFolder, DataDirArgumentSetsTheRootInBothForms) {
+    DataFolder::applyArguments({"--language", "fr", "--data-dir", "/tmp/parlune-a"});
+    EXPECT_EQ(DataFolder::root(), "/tmp/parlune-a");
+    DataFolder::applyArguments({"--data-dir=/tmp/parlune-b", "--device", "phone"});
+    EXPECT_EQ(DataFolder::root(), "/tmp/parlune-b");
+    DataFolder::applyArguments({"--data-dir"});
+    EXPECT_EQ(DataFolder::root(), "/tmp/parlune-b") << "an option without its value is ignored";
+    DataFolder::resetRoot();
+}

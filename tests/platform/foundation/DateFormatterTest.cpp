@@ -94,3 +94,32 @@ TEST(DateFormatter, UnsupportedFieldsAndBadSettingsAreLogged) {
 }
 
 } // namespace
+
+TEST(DateFormatterStyles, FollowTheEnvironmentsLocaleAndZone) {
+    using Style = DateFormatter::Style;
+    const QDateTime moment(QDate(2026, 12, 16), QTime(9, 41), QTimeZone::utc());
+    const struct {
+        const char* locale;
+        const char* zone;
+        Style date, time;
+        QString expected;
+    } rows[] = {
+        // Recent locale data puts a narrow no-break space before AM.
+        {"en_US", "UTC", Style::Short, Style::Short, QString::fromUtf8("12/16/26, 9:41\u202fAM")},
+        {"en_US", "America/New_York", Style::Short, Style::Short,
+         QString::fromUtf8("12/16/26, 4:41\u202fAM")},
+        {"de_DE", "UTC", Style::Short, Style::Short, "16.12.26, 09:41"},
+        {"zh-Hans_CN", "Asia/Shanghai", Style::Short, Style::Short, "2026/12/16 17:41"},
+        {"en_US", "UTC", Style::Short, Style::None, "12/16/26"},
+        {"de_DE", "UTC", Style::None, Style::Short, "09:41"},
+        {"en_US", "UTC", Style::None, Style::None, ""},
+    };
+    for (const auto& row : rows) {
+        platform::Environment::setLocaleIdentifier(row.locale);
+        platform::Environment::setTimeZone(QTimeZone(row.zone));
+        EXPECT_EQ(DateFormatter::localizedString(moment, row.date, row.time), row.expected)
+            << row.locale << " " << row.zone;
+    }
+    EXPECT_EQ(DateFormatter::localizedString(QDateTime(), Style::Short, Style::Short), "");
+    platform::Environment::reset();
+}

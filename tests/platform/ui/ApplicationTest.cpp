@@ -116,3 +116,12 @@ TEST_F(ApplicationEvents, WindowStatesDriveTheLifeCycle) {
                                    platform::kApplicationDidBecomeActiveNotification}));
     platform::NotificationCenter::defaultCenter().removeObserver(&posted);
 }
+
+TEST_F(ApplicationEvents, KeyWindowClosingWhileTheApplicationWatchesIsNoLongerKey) {
+    CountingApplication application;
+    auto other = std::make_unique<platform::Window>();
+    other->makeKeyAndVisible();
+    application.launch();
+    other.reset();
+    EXPECT_EQ(platform::Window::keyWindow(), nullptr);
+}

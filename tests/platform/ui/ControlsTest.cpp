@@ -79,6 +79,18 @@ TEST_F(Controls, AutoresizingSharesTheParentsGrowth) {
         << "centred, same distance from the bottom";
 }
 
+TEST_F(Controls, AutoresizingFollowsGrowthBeforeTheFirstShow) {
+    QWidget parent(window.get());
+    parent.setGeometry(0, 0, 100, 30);
+    QWidget list(&parent);
+    list.setGeometry(parent.rect());
+    View::setAutoresizingMask(&list, View::FlexibleWidth | View::FlexibleHeight);
+    parent.setGeometry(0, 0, 390, 300);
+    parent.resize(390, 320);
+    parent.show();
+    EXPECT_EQ(list.geometry(), QRect(0, 0, 390, 320));
+}
+
 TEST_F(Controls, ScrollViewOffsetsAndDragging) {
     platform::ScrollView scroll(window.get());
     scroll.setGeometry(0, 0, 100, 40);

@@ -44,6 +44,38 @@ TEST_F(ViewControllerLifeCycle, RootLoadsOnceAndAppearsInTheWindow) {
     EXPECT_TRUE(old.expired());
 }
 
+namespace {
+
+// A screen that hands the window to another one while its view loads.
+class LeavingController : public ViewController {
+public:
+    explicit LeavingController(std::function<void()> leave) : leave_(std::move(leave)) {}
+
+protected:
+    void viewDidLoad() override { leave_(); }
+
+private:
+    std::function<void()> leave_;
+};
+
+} // namespace
+
+TEST_F(ViewControllerLifeCycle, RootReplacedWhileItsViewLoadsLeavesOnlyTheNewRoot) {
+    auto next = make("B");
+    auto leaving =
+        std::make_shared<LeavingController>([&] { window->setRootViewController(next); });
+    std::weak_ptr<ViewController> gone = leaving;
+    window->setRootViewController(leaving);
+    QPointer<QWidget> leftView = leaving->viewIfLoaded();
+    leaving.reset();
+    EXPECT_EQ(window->rootViewController(), next);
+    EXPECT_EQ(take(), QStringList({"B:load", "B:willAppear", "B:didAppear"}));
+    ASSERT_TRUE(leftView);
+    EXPECT_NE(leftView->parent(), window.get());
+    advance(0);
+    EXPECT_TRUE(gone.expired());
+}
+
 TEST_F(ViewControllerLifeCycle, RootOfAHiddenWindowAppearsWhenTheWindowIsShown) {
     platform::Window hidden;
     auto root = make("A");

@@ -1,7 +1,6 @@
 #include "tools/src/make-theme-images/Mockups.h"
 
 #include "calculator/themes/OXLOCalcTheme.h"
-#include "calculator/themes/QVSkinUtil.h"
 #include "platform/ui/Font.h"
 
 #include <QLinearGradient>
@@ -51,19 +50,6 @@ const std::array<std::array<ThemedKey, 4>, 6> kThemedRows = {{
       {&OXLOCalcTheme::enterButtonBgImage, &OXLOCalcTheme::enterButtonImage}}},
 }};
 
-// Rows of the colour-skin keypad; digits, point and percent are the number keys.
-const std::array<std::array<const char*, 4>, 5> kColourRows = {{
-    {{"AC", "(", ")", "÷"}},
-    {{"7", "8", "9", "x"}},
-    {{"4", "5", "6", "-"}},
-    {{"1", "2", "3", "+"}},
-    {{"%", "0", ".", "="}},
-}};
-
-bool isNumberKey(const QString& title) {
-    return title == "%" || title == "." || (title.size() == 1 && title[0].isDigit());
-}
-
 QFont font(const char* name, double size) {
     return platform::Font::named(QString::fromLatin1(name), size).value_or(QFont());
 }
@@ -101,53 +87,6 @@ void paintThemedScreen(QPainter& painter, QSizeF size, const OXLOCalcTheme& them
             QRectF glyphRect(QPointF(0, 0), glyph.size());
             glyphRect.moveCenter(key.center() - QPointF(0, 1.5));
             glyph.draw(painter, glyphRect);
-        }
-    }
-}
-
-void paintColourSkinScreen(QPainter& painter, QSizeF size, qint64 skin) {
-    const QRectF whole(QPointF(0, 0), size);
-    painter.fillRect(whole, QVSkinUtil::topInputFormulaViewColorForType(skin));
-    painter.fillRect(QRectF(0, 0, size.width(), 64), QVSkinUtil::topViewColorForType(skin));
-    painter.setPen(QVSkinUtil::inputTextColorForType(skin));
-    painter.setFont(platform::Font::system(17, QFont::Medium));
-    painter.drawText(QRectF(0, 20, size.width(), 44), Qt::AlignCenter, "Parlune");
-
-    const double keypadTop = size.height() * 0.47;
-    painter.setFont(platform::Font::system(15));
-    const char* history[] = {"12+7=19", "250x4=1000", "81÷9=9"};
-    for (int i = 0; i < 3; ++i)
-        painter.drawText(QRectF(16, 80 + i * 24, size.width() - 32, 24), Qt::AlignRight,
-                         QString::fromUtf8(history[i]));
-    painter.setFont(platform::Font::system(24));
-    painter.drawText(QRectF(16, keypadTop - 120, size.width() - 32, 34), Qt::AlignRight, "128+64");
-    painter.setPen(QVSkinUtil::resultTextColorForType(skin));
-    painter.setFont(platform::Font::system(60, QFont::Light));
-    painter.drawText(QRectF(16, keypadTop - 90, size.width() - 32, 84),
-                     Qt::AlignRight | Qt::AlignBottom, "192");
-
-    const QRectF keypad(0, keypadTop, size.width(), size.height() - keypadTop);
-    painter.fillRect(keypad, QVSkinUtil::keyboardBackgroundColorForType(skin));
-    const double radius = QVSkinUtil::buttonCornerRadiusForType(skin);
-    const double border = QVSkinUtil::buttonBorderWidthForType(skin);
-    const QFont titleFont = QVSkinUtil::buttonContentTitleFontForType(skin);
-    for (int r = 0; r < 5; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            const QString title = QString::fromUtf8(kColourRows[r][c]);
-            const bool number = isNumberKey(title);
-            const QRectF key = cell(keypad, 5, 4, r, c, border > 0 ? 0 : 1);
-            const QRectF inner = key.adjusted(border / 2, border / 2, -border / 2, -border / 2);
-            QPainterPath shape;
-            shape.addRoundedRect(inner, radius, radius);
-            painter.fillPath(shape, number
-                                        ? QVSkinUtil::numberButtonsBackgroundColorForType(skin)
-                                        : QVSkinUtil::operateButtonsBackgroundColorForType(skin));
-            if (border > 0)
-                painter.strokePath(shape, QPen(QVSkinUtil::buttonBorderColorForType(skin), border));
-            painter.setPen(number ? QVSkinUtil::numberButtonsTitleColorForType(skin)
-                                  : QVSkinUtil::operateButtonsTitleColorForType(skin));
-            painter.setFont(titleFont);
-            painter.drawText(key, Qt::AlignCenter, title);
         }
     }
 }

@@ -15,8 +15,6 @@ inline constexpr QSizeF kPhone{375, 667};
 
 // The themed screen: LED display above six rows of four keys.
 void paintThemedScreen(QPainter& painter, QSizeF size, const OXLOCalcTheme& theme);
-// The colour-skin screen: top bar, history, typed line and result above five rows of keys.
-void paintColourSkinScreen(QPainter& painter, QSizeF size, qint64 skin);
 // The picker's selection mark, in a square of `side` points.
 void paintSelectionMark(QPainter& painter, double side);
 

@@ -1,5 +1,6 @@
 // Draws the pictures of the six calculator themes (key backgrounds, LED screens), the shared
-// key glyphs, and the skin picker's thumbnails and selection mark, as PNG files at 2x and 3x.
+// key glyphs, and the skin picker's thumbnails of the themes and selection mark, as PNG files at
+// 2x and 3x.
 //
 //   make-theme-images pictures   [--resources DIR] [--inter DIR]
 //   make-theme-images thumbnails [--resources DIR] [--sheets DIR]
@@ -177,12 +178,9 @@ void paintThumbnail(QPainter& painter, qint64 skin) {
     painter.save();
     painter.scale(kThumbnail.width() / mockups::kPhone.width(),
                   kThumbnail.height() / mockups::kPhone.height());
-    if (skin >= QVSkinUtil::kFirstThemeSkin)
-        mockups::paintThemedScreen(
-            painter, mockups::kPhone,
-            *OXLOCalcThemeTypesCreator::createThemeForType(skin - QVSkinUtil::kFirstThemeSkin));
-    else
-        mockups::paintColourSkinScreen(painter, mockups::kPhone, skin);
+    mockups::paintThemedScreen(
+        painter, mockups::kPhone,
+        *OXLOCalcThemeTypesCreator::createThemeForType(skin - QVSkinUtil::kFirstThemeSkin));
     painter.restore();
 }
 
@@ -235,8 +233,9 @@ bool writeSheets(const QString& folder) {
     return grid.save(folder + "/thumbnails.png") || fail("cannot write the thumbnail sheet");
 }
 
+// The colour skins' thumbnails are screenshots of the real screen, by tools/make-skin-images.
 bool writeThumbnails(const QString& root, const QString& sheets) {
-    for (qint64 skin = 0; skin <= QVSkinUtil::kLastThemeSkin; ++skin) {
+    for (qint64 skin = QVSkinUtil::kFirstThemeSkin; skin <= QVSkinUtil::kLastThemeSkin; ++skin) {
         const QString name = QVSkinUtil::imageNameForSkinType(skin);
         if (!art::writePicture(root, name, kThumbnail,
                                [&](QPainter& p, double) { paintThumbnail(p, skin); }))

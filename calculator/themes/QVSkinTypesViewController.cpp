@@ -1,0 +1,71 @@
+#include "calculator/themes/QVSkinTypesViewController.h"
+
+#include "calculator/themes/QVSkinUtil.h"
+#include "calculator/themes/SkinTypeCollectionViewCell.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+#include "shell/KelvorOxloLocalizeUtil.h"
+#include "shell/UIColor+Additions.h"
+
+void QVSkinTypesViewController::viewDidLoad() {
+    KelvorBaseViewController::viewDidLoad();
+    const QString title = QString::fromLatin1(kTitleKey);
+    setTitle(KelvorOxloLocalizeUtil::localizedStringForKey(title, title));
+
+    const QColor background = UIColor::colorWithHexRGB(QString::fromLatin1(kBackgroundColor));
+    platform::View::setBackgroundColor(view(), background);
+    collectionView_ = new platform::CollectionView(view());
+    collectionView_->setGeometry(view()->rect());
+    platform::View::setAutoresizingMask(collectionView_, platform::View::FlexibleWidth |
+                                                             platform::View::FlexibleHeight);
+    collectionView_->setBackgroundColor(background);
+    // The two columns take the whole width; a scroll bar would push one out. The grid still
+    // scrolls by wheel and keys.
+    collectionView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    collectionView_->setMinimumInteritemSpacing(kSpacing);
+    collectionView_->setSectionInset(QMargins(kSpacing, kSpacing, kSpacing, kSpacing));
+    collectionView_->setDataSource(this);
+    collectionView_->setDelegate(this);
+    collectionView_->registerCell(QString::fromLatin1(SkinTypeCollectionViewCell::kReuseIdentifier),
+                                  [] { return new SkinTypeCollectionViewCell; });
+    collectionView_->show();
+    collectionView_->reloadData();
+}
+
+void QVSkinTypesViewController::setBannerAdViewHeight(double height) {
+    if (!collectionView_)
+        return;
+    collectionView_->setGeometry(
+        0, 0, view()->width(),
+        int(view()->height() - bannerAdViewBottomOffsetFromParluneSuperView() - height));
+}
+
+int QVSkinTypesViewController::numberOfItemsInSection(platform::CollectionView*, int) {
+    return int(QVSkinUtil::allSkinTypes().size());
+}
+
+platform::CollectionViewCell*
+QVSkinTypesViewController::cellForItemAtIndexPath(platform::CollectionView* collectionView,
+                                                  const platform::IndexPath& indexPath) {
+    auto* cell = static_cast<SkinTypeCollectionViewCell*>(collectionView->dequeueReusableCell(
+        QString::fromLatin1(SkinTypeCollectionViewCell::kReuseIdentifier)));
+    const qint64 type = QVSkinUtil::allSkinTypes().at(indexPath.row);
+    cell->thumbnailImageView()->setImage(
+        platform::Image::named(QVSkinUtil::imageNameForSkinType(type)));
+    cell->setSelectedState(type == QVSkinUtil::selectedSkinType());
+    return cell;
+}
+
+QSizeF QVSkinTypesViewController::sizeForItemAtIndexPath(platform::CollectionView*,
+                                                         const platform::IndexPath&) {
+    const double width = (QVSkinUtil::screenWidth() - 3 * kSpacing) * 0.5;
+    return QSizeF(width, width * kItemAspect);
+}
+
+void QVSkinTypesViewController::didSelectItemAtIndexPath(platform::CollectionView* collectionView,
+                                                         const platform::IndexPath& indexPath) {
+    QVSkinUtil::selectSkinType(QVSkinUtil::allSkinTypes().at(indexPath.row));
+    collectionView->deselectItemAtIndexPath(indexPath, true);
+    if (const auto navigation = navigationController())
+        navigation->popViewController(true);
+}

@@ -1,0 +1,10 @@
+#include "platform/services/ConsentInformation.h"
+
+namespace platform {
+
+ConsentInformation& ConsentInformation::shared() {
+    static ConsentInformation information;
+    return information;
+}
+
+} // namespace platform

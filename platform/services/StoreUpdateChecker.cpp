@@ -1,0 +1,17 @@
+#include "platform/services/StoreUpdateChecker.h"
+
+#include "platform/foundation/Log.h"
+
+namespace platform {
+
+StoreUpdateChecker& StoreUpdateChecker::shared() {
+    static StoreUpdateChecker checker;
+    return checker;
+}
+
+void StoreUpdateChecker::setAlertType(AlertType type) {
+    alertType_ = type;
+    qCInfo(lcParlune) << "update checker: alert type" << int(type);
+}
+
+} // namespace platform

@@ -1,0 +1,183 @@
+#include "CalculatorScreenFixture.h"
+#include "calculator/CalculatorNotifications.h"
+#include "calculator/themes/QVSkinUtil.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ProgressHUD.h"
+
+namespace {
+
+using ColourSkinScreen = CalculatorScreenTest;
+
+TEST_F(ColourSkinScreen, KeyClicksUpdateTheLineTheResultAndTheList) {
+    auto screen = showScreen();
+    EXPECT_EQ(result(*screen), "0");
+    EXPECT_EQ(line(*screen), "");
+
+    press(*screen, "1 2 + 3 x");
+    EXPECT_EQ(line(*screen), "12+3x");
+    EXPECT_EQ(result(*screen), "15") << "the trailing operator is left out";
+    press(*screen, "4 BS 2 =");
+    EXPECT_EQ(line(*screen), "12+3x2=");
+    EXPECT_EQ(result(*screen), "18");
+    EXPECT_EQ(listed(*screen), QStringList{"12+3x2=18"});
+    EXPECT_EQ(screen->historyTableView()->numberOfRowsInSection(0), 1);
+
+    press(*screen, "( 1 ÷ 0 =");
+    EXPECT_EQ(result(*screen), "Error");
+    press(*screen, "AC . 5 %");
+    EXPECT_EQ(line(*screen), "0.5%=");
+    EXPECT_EQ(result(*screen), "0.005");
+    EXPECT_EQ(listed(*screen), (QStringList{"12+3x2=18", "(1÷0)=Error", "0.5%=0.005"}));
+
+    // A later screen lists what the first one stored.
+    EXPECT_EQ(listed(*showScreen()), listed(*screen));
+}
+
+TEST_F(ColourSkinScreen, SkinColoursKeysDisplayAndRowsAndFollowsAChangeOnReappearing) {
+    QVSkinUtil::selectSkinType(5);
+    auto screen = showScreen();
+    press(*screen, "7 x 6 = 1 +");
+    auto* seven = named<VCButton>(*screen, "key_7");
+    auto* plus = named<VCButton>(*screen, "key_plus");
+    const auto check = [&](qint64 skin) {
+        EXPECT_EQ(screen->skinType(), skin);
+        EXPECT_EQ(seven->backgroundColor(), QVSkinUtil::numberButtonsBackgroundColorForType(skin));
+        EXPECT_EQ(seven->backgroundColorForState(platform::Button::Highlighted),
+                  QVSkinUtil::numberButtonsHighlightBackgroundColorForType(skin));
+        EXPECT_EQ(plus->backgroundColor(), QVSkinUtil::operateButtonsBackgroundColorForType(skin));
+        EXPECT_EQ(plus->titleColor(), QVSkinUtil::operateButtonsTitleColorForType(skin));
+        EXPECT_EQ(platform::View::backgroundColor(screen->keyboardView()),
+                  QVSkinUtil::keyboardBackgroundColorForType(skin));
+        EXPECT_EQ(platform::View::backgroundColor(screen->view()),
+                  QVSkinUtil::topInputFormulaViewColorForType(skin));
+        EXPECT_EQ(screen->inputTextView()->textColor(), QVSkinUtil::inputTextColorForType(skin));
+        EXPECT_EQ(screen->resultLabel()->textColor(), QVSkinUtil::resultTextColorForType(skin));
+        auto* row = static_cast<QVHistoryTableViewCell*>(
+            screen->historyTableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->formulaLabel()->textColor(), QVSkinUtil::inputTextColorForType(skin));
+        EXPECT_DOUBLE_EQ(seven->font().pointSizeF(),
+                         QVSkinUtil::buttonContentTitleFontForType(skin).pointSizeF());
+    };
+    check(5);
+
+    // Another skin picked elsewhere while this screen stays in place.
+    QVSkinUtil::selectSkinType(1);
+    screen->beginAppearanceTransition(false, false);
+    screen->endAppearanceTransition();
+    check(5);
+    screen->beginAppearanceTransition(true, false);
+    screen->endAppearanceTransition();
+    check(1);
+    EXPECT_EQ(line(*screen), "1+") << "the typed line survives";
+}
+
+TEST_F(ColourSkinScreen, ContentMakesRoomForTheBannerAndTheLineEndsBeforeBackspace) {
+    auto screen = showScreen();
+    QWidget* content = screen->contentView();
+    const int bottomInset = screen->view()->height() - screen->safeAreaInsets().bottom();
+    EXPECT_EQ(content->geometry().bottom() + 1, bottomInset) << "no banner while ads are off";
+    screen->setBannerAdViewHeight(50);
+    EXPECT_EQ(content->geometry().bottom() + 1, bottomInset - 50);
+    screen->setBannerAdViewHeight(0);
+    EXPECT_EQ(content->geometry().bottom() + 1, bottomInset);
+
+    for (const QSize size : {platform::Window::kPhoneSize.transposed(), QSize(500, 700),
+                             platform::Window::kPhoneSize}) {
+        window->resize(size);
+        const QRect line = screen->inputTextView()->geometry();
+        EXPECT_EQ(line.left(), 8);
+        EXPECT_EQ(line.right() + 1, screen->inputDeleteButton()->x() - 8) << size.width();
+        EXPECT_EQ(line.height(), screen->inputFormulaView()->height());
+        for (VCButton* key : screen->keyButtons())
+            EXPECT_TRUE(screen->keyboardView()->rect().contains(key->geometry()))
+                << key->objectName().toStdString();
+    }
+}
+
+TEST_F(ColourSkinScreen, AnswersRotationAndBannerQuestions) {
+    auto screen = showScreen();
+    EXPECT_TRUE(screen->shouldAutorotate());
+    EXPECT_EQ(screen->supportedInterfaceOrientations(), platform::kOrientationMaskAll);
+    EXPECT_EQ(screen->preferredInterfaceOrientationForPresentation(),
+              platform::InterfaceOrientation::Portrait);
+    window->resize(platform::Window::kPhoneSize.transposed());
+    EXPECT_TRUE(platform::isLandscape(screen->preferredInterfaceOrientationForPresentation()));
+    EXPECT_TRUE(screen->needLoadAndShowParluneBannerView());
+    EXPECT_FLOAT_EQ(float(screen->secondsOfDelayLoadingBannerAdView()), 0.8f);
+}
+
+TEST_F(ColourSkinScreen, OfflineTipStandsNearTheBottomForThreeSeconds) {
+    auto screen = showScreen();
+    screen->showTipViewWithMessage("tip");
+    auto* tip = screen->view()->findChild<platform::ProgressHUD*>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->detailsLabel()->text(), "tip");
+    EXPECT_EQ(tip->offset(), QPointF(0, screen->view()->height() * 0.5 - 150));
+    EXPECT_EQ(tip->contentColor(), QColor(Qt::black));
+    clock->advance(2.9);
+    EXPECT_NE(screen->view()->findChild<platform::ProgressHUD*>(), nullptr);
+    clock->advance(1);
+    EXPECT_EQ(screen->view()->findChild<platform::ProgressHUD*>(), nullptr);
+}
+
+// The idle time-out asks once per launch, after more than two calculations and only when the
+// rating rules would prompt regardless of events.
+class IdleRatingAsk : public ColourSkinScreen {
+protected:
+    static void timeOut() {
+        platform::NotificationCenter::defaultCenter().post(kApplicationDidTimeoutNotification);
+    }
+    quint64 events() const { return Plaudo::sharedInstance().eventCount(); }
+};
+
+TEST_F(IdleRatingAsk, NeedsThreeCalculations) {
+    auto screen = showScreen();
+    press(*screen, "1 = 2 =");
+    timeOut();
+    clock->advance(1);
+    EXPECT_EQ(events(), 0u);
+    EXPECT_FALSE(QVRateForAskManager::shareInstance().haveAskForRate());
+}
+
+TEST_F(IdleRatingAsk, WaitsForTheRatingRules) {
+    auto screen = showScreen();
+    press(*screen, "1 = 2 = 3 =");
+    if (KelvorQVSettingsAppConfig::shareInstance().shouldPromptForRatingIgnoreEvent())
+        GTEST_SKIP() << "the rating rules prompt in a fresh state";
+    timeOut();
+    clock->advance(1);
+    EXPECT_EQ(events(), 0u);
+    EXPECT_FALSE(QVRateForAskManager::shareInstance().haveAskForRate())
+        << "a later time-out may still ask";
+}
+
+TEST_F(IdleRatingAsk, LogsOneEventPerLaunchOnTheMainQueue) {
+    Plaudo& plaudo = Plaudo::sharedInstance();
+    plaudo.setFirstUsed(clock->now().addDays(-30));
+    plaudo.setUsesCount(100);
+    if (!KelvorQVSettingsAppConfig::shareInstance().shouldPromptForRatingIgnoreEvent())
+        GTEST_SKIP() << "the rating rules hold back any prompt";
+    auto screen = showScreen();
+    press(*screen, "1 = 2 = 3 =");
+    timeOut();
+    EXPECT_EQ(events(), 0u) << "queued, not logged at once";
+    EXPECT_TRUE(QVRateForAskManager::shareInstance().haveAskForRate());
+    clock->advance(0.1);
+    EXPECT_EQ(events(), 1u);
+    timeOut();
+    clock->advance(1);
+    EXPECT_EQ(events(), 1u);
+}
+
+TEST_F(IdleRatingAsk, AScreenThatIsGoneNoLongerListens) {
+    showScreen();
+    window->setRootViewController(nullptr);
+    clock->advance(1);
+    QVRateForAskManager::shareInstance().setCalculationCount(5);
+    timeOut();
+    clock->advance(1);
+    EXPECT_EQ(events(), 0u);
+}
+
+} // namespace
