@@ -50,14 +50,13 @@ void OXLOClassicCalcViewController::setupHistoryTableView() {
 }
 
 void OXLOClassicCalcViewController::reloadParluneHistoryTableViewData() {
-    historys_ = ComputeHistory::findRecordsWithClause(
-        QString::fromLatin1(ComputeHistory::kNewestFirstClause), {0});
+    historyPages_.reload();
     if (historyTableView_)
         historyTableView_->reloadData();
 }
 
 int OXLOClassicCalcViewController::numberOfRowsInSection(platform::TableView*, int) {
-    return int(historys_.size());
+    return int(historyPages_.count());
 }
 
 platform::TableViewCell*
@@ -65,7 +64,8 @@ OXLOClassicCalcViewController::cellForRowAtIndexPath(platform::TableView* tableV
                                                      const platform::IndexPath& indexPath) {
     auto* cell = static_cast<OXLOHistoryTableViewCell*>(
         tableView->dequeueReusableCell(QString::fromLatin1(kHistoryCellId)));
-    const ComputeHistory& record = historys_.at(indexPath.row);
+    const ComputeHistory* shown = historyPages_.at(indexPath.row);
+    const ComputeHistory record = shown ? *shown : ComputeHistory();
     cell->formulaLabel()->setTextAlignment(Qt::AlignRight);
     cell->formulaLabel()->setTextColor(Qt::black);
     cell->formulaLabel()->setText(record.caculationFormula());
@@ -145,9 +145,10 @@ OXLOClassicCalcViewController::editActionsForRowAtIndexPath(platform::TableView*
     remove.handler = [weakSelf](const platform::TableViewRowAction&,
                                 const platform::IndexPath& row) {
         const auto self = std::static_pointer_cast<OXLOClassicCalcViewController>(weakSelf.lock());
-        if (!self || row.row < 0 || row.row >= self->historys_.size())
+        const ComputeHistory* record = self ? self->historyPages_.at(row.row) : nullptr;
+        if (!record)
             return;
-        self->historys_.at(row.row).deleteRecord();
+        record->deleteRecord();
         self->historyTableView_->setEditing(false, false);
         self->reloadParluneHistoryTableViewData();
     };

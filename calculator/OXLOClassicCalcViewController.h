@@ -2,6 +2,7 @@
 
 #include "calculator/CCHistoryTableViewCellDelegate.h"
 #include "calculator/history/ComputeHistory.h"
+#include "calculator/history/HistoryListPages.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -159,9 +160,10 @@ public:
     // The idle time-out: one rating event per launch, when the rating rules allow it.
     void onAppNotTouchedTimeOutNotification();
 
-    // History list: the rows outside the recycle bin, newest first.
+    // History list: the rows outside the recycle bin, newest first, as last reloaded. The list
+    // shows them a page at a time; the whole snapshot is read when first asked for.
     platform::TableView* historyTableView() const { return historyTableView_; }
-    const QList<ComputeHistory>& historys() const { return historys_; }
+    const QList<ComputeHistory>& historys() const { return historyPages_.all(); }
     void reloadParluneHistoryTableViewData();
 
     int numberOfRowsInSection(platform::TableView* tableView, int section) override;
@@ -200,7 +202,7 @@ private:
     std::shared_ptr<QVCalculatorInputModel> input_;
     qint64 currThemeType_ = 0;
     std::shared_ptr<OXLOCalcTheme> currTheme_;
-    QList<ComputeHistory> historys_;
+    HistoryListPages historyPages_{HistoryListPages::Order::NewestFirst};
     double contentViewBottomConstant_ = 0;
     // Where the layout puts the keypad: one list height lower while it is down.
     bool keyboardDown_ = false;

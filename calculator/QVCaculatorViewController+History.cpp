@@ -102,50 +102,14 @@ void QVCaculatorViewController::setupHistoryTableView() {
     historyTableView_->show();
 }
 
-// Counting is all a reload reads; rows are read a page at a time as the list shows them.
 void QVCaculatorViewController::reloadParluneHistoryTableViewData() {
-    historyCount_ =
-        ComputeHistory::countRecordsWithClause(QString()) -
-        ComputeHistory::countRecordsWithClause(ComputeHistory::kOtherThanClearedClause, {0, 0});
-    historys_.reset();
-    page_.clear();
+    historyPages_.reload();
     if (!historyTableView_)
         return;
     historyTableView_->reloadData();
-    if (historyCount_ > 0)
+    if (historyPages_.count() > 0)
         historyTableView_->scrollToRowAtIndexPath(
-            {0, int(historyCount_ - 1)}, platform::TableView::ScrollPosition::Bottom, true);
-}
-
-const QList<ComputeHistory>& QVCaculatorViewController::historys() const {
-    if (!historys_)
-        historys_ = ComputeHistory::findRecordsWithClause(ComputeHistory::kOldestFirstPageClause,
-                                                          {0, -1, 0});
-    return *historys_;
-}
-
-const ComputeHistory* QVCaculatorViewController::historyAt(qsizetype index) {
-    if (historys_)
-        return index < historys_->size() ? &historys_->at(index) : nullptr;
-    if (index < pageStart_ || index >= pageStart_ + page_.size()) {
-        // A page centred on the row; pages in the newer half are counted from the newest row,
-        // so that the usual view of the latest rows reads no more than it shows.
-        pageStart_ =
-            std::clamp<qsizetype>(index - kHistoryPageSize / 2, 0,
-                                  std::max<qsizetype>(0, historyCount_ - kHistoryPageSize));
-        const qsizetype size = std::min<qsizetype>(kHistoryPageSize, historyCount_ - pageStart_);
-        if (pageStart_ * 2 >= historyCount_ - size) {
-            page_ =
-                ComputeHistory::findRecordsWithClause(ComputeHistory::kNewestFirstPageClause,
-                                                      {0, size, historyCount_ - pageStart_ - size});
-            std::reverse(page_.begin(), page_.end());
-        } else {
-            page_ = ComputeHistory::findRecordsWithClause(ComputeHistory::kOldestFirstPageClause,
-                                                          {0, size, pageStart_});
-        }
-    }
-    const qsizetype at = index - pageStart_;
-    return at >= 0 && at < page_.size() ? &page_.at(at) : nullptr;
+            {0, int(historyPages_.count() - 1)}, platform::TableView::ScrollPosition::Bottom, true);
 }
 
 void QVCaculatorViewController::onHistoryRestoreNotification() {
@@ -153,7 +117,7 @@ void QVCaculatorViewController::onHistoryRestoreNotification() {
 }
 
 int QVCaculatorViewController::numberOfRowsInSection(platform::TableView*, int) {
-    return int(historyCount_);
+    return int(historyPages_.count());
 }
 
 platform::TableViewCell*
@@ -161,7 +125,7 @@ QVCaculatorViewController::cellForRowAtIndexPath(platform::TableView* tableView,
                                                  const platform::IndexPath& indexPath) {
     auto* cell = static_cast<QVHistoryTableViewCell*>(
         tableView->dequeueReusableCell(QString::fromLatin1(kHistoryCellId)));
-    const ComputeHistory* row = historyAt(indexPath.row);
+    const ComputeHistory* row = historyPages_.at(indexPath.row);
     platform::Label* label = cell->formulaLabel();
     label->setText(row ? row->caculationFormula() : QString());
     cell->setBackgroundColor(platform::Colors::clear());

@@ -5,6 +5,7 @@
 #include "calculator/VCButton.h"
 #include "calculator/history/AddCalcNoteViewControllerDelegate.h"
 #include "calculator/history/ComputeHistory.h"
+#include "calculator/history/HistoryListPages.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -35,8 +36,6 @@ class QVCaculatorViewController : public KelvorBaseViewController,
 public:
     static constexpr char kHistoryCellId[] = "historyCellId";
     static constexpr double kHistoryRowHeight = 20;
-    // Rows read from the store at a time for the list.
-    static constexpr qsizetype kHistoryPageSize = 100;
     static constexpr double kBannerDelaySeconds = 0.8;
     static constexpr double kTipSeconds = 3;
     // The tip stands this far above the bottom of the screen's view.
@@ -91,7 +90,7 @@ public:
 
     // History list: the rows outside the recycle bin, oldest first, as last reloaded. The list
     // shows them a page at a time; the whole snapshot is read when first asked for.
-    const QList<ComputeHistory>& historys() const;
+    const QList<ComputeHistory>& historys() const { return historyPages_.all(); }
     const std::optional<ComputeHistory>& addNoteSelectedHistory() const {
         return addNoteSelectedHistory_;
     }
@@ -138,18 +137,12 @@ private:
     void cleanHistory(const QList<ComputeHistory>& rows, qsizetype index);
     static void copyAll(const QList<ComputeHistory>& rows);
     void openNoteEditor(const std::optional<QString>& editedText);
-    // The row at `index` of the list as last reloaded; none when the table has changed since.
-    const ComputeHistory* historyAt(qsizetype index);
     void showSummation(double sum);
 
     double contentViewButtonLayoutConstraint_ = 0;
     qint64 skinType_ = 0;
     std::shared_ptr<QVCalculatorInputModel> input_;
-    qsizetype historyCount_ = 0;
-    mutable std::optional<QList<ComputeHistory>> historys_;
-    // The rows around those last shown, from pageStart_ on.
-    QList<ComputeHistory> page_;
-    qsizetype pageStart_ = 0;
+    HistoryListPages historyPages_{HistoryListPages::Order::OldestFirst};
     std::optional<ComputeHistory> addNoteSelectedHistory_;
     std::optional<ComputeHistory> editNoteHistory_;
 

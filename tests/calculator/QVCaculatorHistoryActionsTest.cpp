@@ -223,7 +223,7 @@ namespace {
 // A list longer than a page, with rows sharing their times and rows of the recycle bin
 // between them, shows every listed row in its place wherever it is scrolled.
 TEST_F(HistoryActions, LongListShowsEveryRowInOrder) {
-    constexpr int kRows = int(QVCaculatorViewController::kHistoryPageSize) * 5 / 2;
+    constexpr int kRows = int(HistoryListPages::kPageSize) * 5 / 2;
     ASSERT_TRUE(ComputeHistory::createTableIfNeeded());
     // One statement fills the table; row by row would wait for the disk each time.
     sqlite3* db = nullptr;

@@ -1,0 +1,62 @@
+#include "calculator/history/HistoryListPages.h"
+
+#include "HistoryStoreFixture.h"
+
+namespace {
+
+constexpr int kRows = int(HistoryListPages::kPageSize) * 5 / 2;
+
+// A list longer than two pages: row i reads "i=i", three rows share each time, and every
+// fourth one has a row of the recycle bin beside it.
+class HistoryListPagesTest : public HistoryStoreTest {
+protected:
+    void SetUp() override {
+        HistoryStoreTest::SetUp();
+        ASSERT_TRUE(ComputeHistory::createTableIfNeeded());
+        RawDatabase(databaseFile())
+            .exec(QStringLiteral(
+                      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                      "%1) INSERT INTO ComputeHistory(caculationFormula, caculationTime, isNote, "
+                      "isCleared) SELECT i || '=' || i, 1000 + i / 3, 0, 0 FROM n UNION ALL "
+                      "SELECT 'binned', 1000 + i, 0, 1 FROM n WHERE i % 4 = 0")
+                      .arg(kRows - 1));
+    }
+
+    static QString row(int i) { return QStringLiteral("%1=%1").arg(i); }
+};
+
+TEST_F(HistoryListPagesTest, EveryRowInItsPlaceWhereverTheListIsRead) {
+    for (const auto order :
+         {HistoryListPages::Order::OldestFirst, HistoryListPages::Order::NewestFirst}) {
+        const bool newest = order == HistoryListPages::Order::NewestFirst;
+        SCOPED_TRACE(newest ? "newest first" : "oldest first");
+        HistoryListPages pages(order);
+        pages.reload();
+        ASSERT_EQ(pages.count(), kRows);
+        const auto expected = [newest](int index) {
+            return row(newest ? kRows - 1 - index : index);
+        };
+        for (const int index : {kRows - 1, 0, kRows / 2, kRows - 2, 1, 130, 70, 199, 49}) {
+            const ComputeHistory* record = pages.at(index);
+            ASSERT_NE(record, nullptr) << index;
+            EXPECT_EQ(record->caculationFormula(), expected(index)) << index;
+        }
+        EXPECT_EQ(pages.at(-1), nullptr);
+        EXPECT_EQ(pages.at(kRows), nullptr);
+        ASSERT_EQ(pages.all().size(), kRows);
+        EXPECT_EQ(pages.all().first().caculationFormula(), expected(0));
+        EXPECT_EQ(pages.all().last().caculationFormula(), expected(kRows - 1));
+    }
+}
+
+TEST_F(HistoryListPagesTest, ReloadCountsAgainAndForgetsWhatWasRead) {
+    HistoryListPages pages(HistoryListPages::Order::NewestFirst);
+    pages.reload();
+    ASSERT_EQ(pages.all().size(), kRows);
+    ASSERT_TRUE(ComputeHistory::deleteRecords(QList<ComputeHistory>{pages.all().first()}));
+    pages.reload();
+    EXPECT_EQ(pages.count(), kRows - 1);
+    EXPECT_EQ(pages.at(0)->caculationFormula(), row(kRows - 2));
+}
+
+} // namespace
