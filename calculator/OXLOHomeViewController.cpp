@@ -1,5 +1,6 @@
 #include "calculator/OXLOHomeViewController.h"
 
+#include "calculator/OXLOClassicCalcViewController.h"
 #include "calculator/QVCaculatorViewController.h"
 #include "calculator/themes/QVSkinUtil.h"
 #include "platform/ui/View.h"
@@ -8,10 +9,6 @@
 #include <QtGlobal>
 
 namespace {
-
-// The screen of the themed skins. Until the themed screen is part of the program, the
-// colour-skin screen serves those skins too; this is the one place that decides it.
-using ThemedCalculatorScreen = QVCaculatorViewController;
 
 bool isThemedSkin(qint64 skinType) {
     return skinType >= QVSkinUtil::kFirstThemeSkin && skinType <= QVSkinUtil::kLastThemeSkin;
@@ -50,7 +47,7 @@ void OXLOHomeViewController::viewWillAppear(bool animated) {
 void OXLOHomeViewController::setupClockDisplayForTheme(qint64 skinType) {
     std::shared_ptr<platform::ViewController> screen;
     if (isThemedSkin(skinType))
-        screen = std::make_shared<ThemedCalculatorScreen>();
+        screen = std::make_shared<OXLOClassicCalcViewController>();
     else
         screen = std::make_shared<QVCaculatorViewController>();
     setDisplaySubViewController(screen);

@@ -1,5 +1,6 @@
 #include "calculator/OXLOHomeViewController.h"
 
+#include "calculator/OXLOClassicCalcViewController.h"
 #include "calculator/QVCaculatorViewController.h"
 #include "calculator/themes/QVSkinUtil.h"
 #include "shell/ShellScreenFixture.h"
@@ -70,6 +71,16 @@ TEST_F(HomeContainer, ColourSkinNumbersAndOutOfRangeNumbersGetTheColourScreen) {
         container->loadViewIfNeeded();
         EXPECT_EQ(container->skinType(), skin);
         EXPECT_TRUE(std::dynamic_pointer_cast<QVCaculatorViewController>(container->childVC()))
+            << skin;
+    }
+}
+
+TEST_F(HomeContainer, ThemeSkinNumbersGetTheThemedScreen) {
+    for (qint64 skin : {8, 13}) {
+        QVSkinUtil::selectSkinType(skin);
+        auto container = std::make_shared<OXLOHomeViewController>();
+        container->loadViewIfNeeded();
+        EXPECT_TRUE(std::dynamic_pointer_cast<OXLOClassicCalcViewController>(container->childVC()))
             << skin;
     }
 }
