@@ -225,23 +225,8 @@ void OXLOClassicCalcViewController::viewDidLoad() {
         {{KelvorOxloLocalizeUtil::localizedStringForKey(kCopyKey, kCopyKey),
           QString::fromLatin1(OXLOHistoryTableViewCell::kCopyResultAction)}});
 
-    observeNotifications();
-}
-
-void OXLOClassicCalcViewController::observeNotifications() {
-    const std::weak_ptr<OXLOClassicCalcViewController> weak =
-        std::static_pointer_cast<OXLOClassicCalcViewController>(shared_from_this());
-    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(weak, kComputeHistoryDidRestoreNotification,
-                       [weak](const platform::Notification&) {
-                           if (const auto self = weak.lock())
-                               self->onHistoryRestoreNotification();
-                       });
-    center.addObserver(weak, kApplicationDidTimeoutNotification,
-                       [weak](const platform::Notification&) {
-                           if (const auto self = weak.lock())
-                               self->onAppNotTouchedTimeOutNotification();
-                       });
+    observeCalculatorNotifications(
+        std::static_pointer_cast<OXLOClassicCalcViewController>(shared_from_this()));
 }
 
 void OXLOClassicCalcViewController::viewDidAppear(bool animated) {

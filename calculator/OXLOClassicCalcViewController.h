@@ -193,7 +193,6 @@ protected:
 private:
     void buildViews();
     void setupHistoryTableView();
-    void observeNotifications();
     void setContentViewBottomLayoutConstraint(double constant);
     void layoutParluneContent();
     void layoutKeyboard();

@@ -169,19 +169,8 @@ void QVCaculatorViewController::viewDidLoad() {
     setupHistoryTableView();
     reloadParluneHistoryTableViewData();
 
-    const std::weak_ptr<QVCaculatorViewController> weak =
-        std::static_pointer_cast<QVCaculatorViewController>(shared_from_this());
-    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(weak, kComputeHistoryDidRestoreNotification,
-                       [weak](const platform::Notification&) {
-                           if (const auto self = weak.lock())
-                               self->onHistoryRestoreNotification();
-                       });
-    center.addObserver(weak, kApplicationDidTimeoutNotification,
-                       [weak](const platform::Notification&) {
-                           if (const auto self = weak.lock())
-                               self->onAppNotTouchedTimeOutNotification();
-                       });
+    observeCalculatorNotifications(
+        std::static_pointer_cast<QVCaculatorViewController>(shared_from_this()));
 }
 
 void QVCaculatorViewController::viewWillAppear(bool animated) {
