@@ -18,10 +18,6 @@ constexpr char kCancelDefault[] = "Cancel";
 constexpr char kOkKey[] = "OK";
 constexpr char kDeleteKey[] = "Delete";
 
-QString localized(const char* key) {
-    return KelvorOxloLocalizeUtil::localizedStringForKey(key, key);
-}
-
 } // namespace
 
 void OXLOClassicCalcViewController::setupHistoryTableView() {
@@ -107,7 +103,7 @@ void OXLOClassicCalcViewController::historyTableViewCell(OXLOHistoryTableViewCel
 void OXLOClassicCalcViewController::onEditNoteForHistoryTableViewCell(
     OXLOHistoryTableViewCell* cell) {
     const ComputeHistory record = cell->history();
-    const QString title = localized(kTakeNotesKey);
+    const QString title = KelvorOxloLocalizeUtil::localizedStringForKey(kTakeNotesKey);
     auto alert = std::make_shared<platform::AlertController>(
         title, record.caculationFormula(), platform::AlertController::Style::Alert);
     alert->addTextField([title, note = record.noteStr()](QLineEdit* field) {
@@ -119,7 +115,8 @@ void OXLOClassicCalcViewController::onEditNoteForHistoryTableViewCell(
     const std::weak_ptr<ViewController> weakSelf = weak_from_this();
     const std::weak_ptr<platform::AlertController> weakAlert = alert;
     alert->addAction(
-        {localized(kOkKey), platform::AlertAction::Style::Default,
+        {KelvorOxloLocalizeUtil::localizedStringForKey(kOkKey),
+         platform::AlertAction::Style::Default,
          [weakSelf, weakAlert, record](const platform::AlertAction&) {
              const auto shown = weakAlert.lock();
              if (!shown || shown->textFields().isEmpty())
@@ -140,7 +137,7 @@ OXLOClassicCalcViewController::editActionsForRowAtIndexPath(platform::TableView*
     const std::weak_ptr<ViewController> weakSelf = weak_from_this();
     platform::TableViewRowAction remove;
     remove.style = platform::TableViewRowAction::Style::Normal;
-    remove.title = localized(kDeleteKey);
+    remove.title = KelvorOxloLocalizeUtil::localizedStringForKey(kDeleteKey);
     remove.backgroundColor = Qt::red;
     remove.handler = [weakSelf](const platform::TableViewRowAction&,
                                 const platform::IndexPath& row) {

@@ -7,6 +7,10 @@
 class KelvorOxloLocalizeUtil {
 public:
     static QString localizedStringForKey(const QString& key, const QString& defaultValue);
+    // For texts whose key is also their default.
+    static QString localizedStringForKey(const QString& key) {
+        return localizedStringForKey(key, key);
+    }
 
     // The bundle is chosen at the first lookup and kept; this forgets it, so that the next
     // lookup chooses again from the preferred languages and resources of that moment.

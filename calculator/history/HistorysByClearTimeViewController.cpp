@@ -17,10 +17,6 @@ constexpr char kOkKey[] = "OK";
 constexpr char kCancelKey[] = "cancel";
 constexpr char kCancelDefault[] = "Cancel";
 
-QString localized(const char* key) {
-    return KelvorOxloLocalizeUtil::localizedStringForKey(key, key);
-}
-
 } // namespace
 
 QList<ComputeHistory>
@@ -33,9 +29,11 @@ std::shared_ptr<platform::AlertController>
 HistorysByClearTimeViewController::deleteConfirmationAlert(const QString& clearTime,
                                                            std::function<void()> confirmed) {
     auto alert = std::make_shared<platform::AlertController>(
-        localized(kDeleteKey), clearTime, platform::AlertController::Style::Alert);
+        KelvorOxloLocalizeUtil::localizedStringForKey(kDeleteKey), clearTime,
+        platform::AlertController::Style::Alert);
     alert->addAction(
-        {localized(kOkKey), platform::AlertAction::Style::Destructive,
+        {KelvorOxloLocalizeUtil::localizedStringForKey(kOkKey),
+         platform::AlertAction::Style::Destructive,
          [confirmed = std::move(confirmed)](const platform::AlertAction&) { confirmed(); }});
     alert->addAction({KelvorOxloLocalizeUtil::localizedStringForKey(kCancelKey, kCancelDefault),
                       platform::AlertAction::Style::Cancel, nullptr});
@@ -54,10 +52,11 @@ void HistorysByClearTimeViewController::viewDidLoad() {
     };
     navigationItem()->setRightBarButtonItems(
         {platform::BarButtonItem::withTitle(
-             localized(kDeleteKey), run(&HistorysByClearTimeViewController::onDeleteBarItemTouched),
+             KelvorOxloLocalizeUtil::localizedStringForKey(kDeleteKey),
+             run(&HistorysByClearTimeViewController::onDeleteBarItemTouched),
              platform::BarButtonItem::Style::Done),
          platform::BarButtonItem::withTitle(
-             localized(kRestoreKey),
+             KelvorOxloLocalizeUtil::localizedStringForKey(kRestoreKey),
              run(&HistorysByClearTimeViewController::onRestoreBarItemTouched),
              platform::BarButtonItem::Style::Done)});
 

@@ -7,13 +7,7 @@
 
 using platform::AudioSession;
 
-namespace {
-
-QString localized(const char* key) {
-    return KelvorOxloLocalizeUtil::localizedStringForKey(key, key);
-}
-
-} // namespace
+namespace {} // namespace
 
 // A manager made in each test, after its language is set, as the process makes its one.
 class SoundManagerTest : public SoundTest {
@@ -59,9 +53,11 @@ TEST_F(SoundManagerTest, EachModePlaysItsFileOrSpeech) {
     auto spoken = makeManager(QStringLiteral("he"));
     ASSERT_FALSE(spoken->isSpeakerFileExist());
     EXPECT_EQ(pressApart(*spoken, 4, {"7", ".", "ac", "(", "÷", "%"}),
-              (QByteArrayList{speech("7"), speech("."), speech(localized("All clear")),
-                              speech(localized("(")), speech(localized("Divided by")),
-                              speech(localized("%"))}));
+              (QByteArrayList{speech("7"), speech("."),
+                              speech(KelvorOxloLocalizeUtil::localizedStringForKey("All clear")),
+                              speech(KelvorOxloLocalizeUtil::localizedStringForKey("(")),
+                              speech(KelvorOxloLocalizeUtil::localizedStringForKey("Divided by")),
+                              speech(KelvorOxloLocalizeUtil::localizedStringForKey("%"))}));
     EXPECT_EQ(pressApart(*spoken, 3, {"7"}), QByteArrayList{file("piano/P_7.mp3")});
 }
 
@@ -166,9 +162,12 @@ TEST_F(SoundManagerTest, KeySpeechCutsOffSpeechButAResultQueuesBehindIt) {
     EXPECT_TRUE(TextToVoiceManager::shareInstance().isSpeaking());
     manager->playSoundForParluneButtonStr("←");
     EXPECT_FALSE(TextToVoiceManager::shareInstance().isSpeaking());
-    EXPECT_EQ(events->lines,
-              (QByteArrayList{speech(localized("Plus")), stop(), speech(localized("Minus")), stop(),
-                              speech(localized("Equals")), speech("12.5"), stop()}));
+    EXPECT_EQ(
+        events->lines,
+        (QByteArrayList{speech(KelvorOxloLocalizeUtil::localizedStringForKey("Plus")), stop(),
+                        speech(KelvorOxloLocalizeUtil::localizedStringForKey("Minus")), stop(),
+                        speech(KelvorOxloLocalizeUtil::localizedStringForKey("Equals")),
+                        speech("12.5"), stop()}));
 
     events->lines.clear();
     manager->playSoundForParluneButtonStr("=");
@@ -177,7 +176,9 @@ TEST_F(SoundManagerTest, KeySpeechCutsOffSpeechButAResultQueuesBehindIt) {
     EXPECT_TRUE(TextToVoiceManager::shareInstance().isSpeaking());
     finishPlaying();
     EXPECT_FALSE(TextToVoiceManager::shareInstance().isSpeaking()) << "the clock ends speech";
-    EXPECT_EQ(events->lines, (QByteArrayList{speech(localized("Equals")), speech("3")}));
+    EXPECT_EQ(events->lines,
+              (QByteArrayList{speech(KelvorOxloLocalizeUtil::localizedStringForKey("Equals")),
+                              speech("3")}));
 }
 
 TEST_F(SoundManagerTest, ResultsAreSpokenOnlyInTheSpeechModeEvenWithRecordedVoices) {
@@ -220,7 +221,8 @@ TEST_F(SoundManagerTest, OfflineOnlyRecordedVoicesSound) {
     press(*spoken, {"7", "←"});
     spoken->speechForParluneResultStr("7");
     EXPECT_TRUE(TextToVoiceManager::shareInstance().isSpeaking()) << "offline keys stop nothing";
-    EXPECT_EQ(events->lines, QByteArrayList{speech(localized("Plus"))});
+    EXPECT_EQ(events->lines,
+              QByteArrayList{speech(KelvorOxloLocalizeUtil::localizedStringForKey("Plus"))});
 }
 
 TEST_F(SoundManagerTest, AudioSessionIsPutBackBeforeEachFileSound) {
