@@ -1,6 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DamagedFile.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Log.h"
 
@@ -274,12 +275,10 @@ void UserDefaults::load() {
 }
 
 void UserDefaults::setAsideDamagedFile(const QString& reason) {
-    QString target = path_ + QStringLiteral(".corrupt");
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = path_ + QStringLiteral(".corrupt.%1").arg(n);
-    if (QFile::rename(path_, target))
-        qCWarning(lcDefaults).noquote() << "user defaults" << path_ << "set aside as" << target
-                                        << "because" << reason << "- starting from defaults";
+    const QString target = DamagedFile::setAside(path_);
+    if (!target.isEmpty())
+        qCWarning(lcDefaults).noquote()
+            << "user defaults" << path_ << "set aside as" << target << "because" << reason;
     else
         qCWarning(lcDefaults).noquote() << "user defaults" << path_ << "ignored because" << reason
                                         << "and it could not be set aside";

@@ -74,19 +74,43 @@ QFont Label::fittedFont() const {
     if (!adjusts_ || text().isEmpty() || area.isEmpty())
         return f;
     const double full = f.pointSizeF();
-    const double smallest = full * minimumScale_;
-    // Shrink in small steps until the text fits: one line by width, several by height.
-    for (double size = full; size >= smallest && size > 1; size -= qMax(0.25, full * 0.02)) {
+    const double smallest = qMax(1.0, full * minimumScale_);
+    // One line fits by width, several by height. Each measurement costs the length of the text,
+    // so the size is found in a handful of them, however long the text is.
+    const auto fits = [&](double size) {
         f.setPointSizeF(size);
         const QFontMetricsF metrics(f);
-        const bool fits =
-            lines_ == 1 ? metrics.horizontalAdvance(text()) <= area.width()
-                        : metrics.boundingRect(QRectF(area), Qt::TextWordWrap, text()).height() <=
-                              area.height();
-        if (fits)
-            return f;
+        return lines_ == 1
+                   ? metrics.horizontalAdvance(text()) <= area.width()
+                   : metrics.boundingRect(QRectF(area), Qt::TextWordWrap, text()).height() <=
+                         area.height();
+    };
+    if (full <= smallest || fits(full)) {
+        f.setPointSizeF(qMax(full, smallest));
+        return f;
     }
-    f.setPointSizeF(qMax(1.0, smallest));
+    // A line's width grows about in proportion to the size, so one measurement gives a close
+    // upper bound; wrapped text starts from the full size. Bisection settles the rest.
+    double low = smallest;
+    double high = full;
+    if (lines_ == 1) {
+        f.setPointSizeF(full);
+        const double width = QFontMetricsF(f).horizontalAdvance(text());
+        high = qBound(smallest, full * area.width() / width, full);
+        if (fits(high)) {
+            f.setPointSizeF(high);
+            return f;
+        }
+    }
+    if (!fits(low)) {
+        f.setPointSizeF(low);
+        return f;
+    }
+    while (high - low > 0.25) {
+        const double middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    f.setPointSizeF(low);
     return f;
 }
 
