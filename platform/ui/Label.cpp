@@ -76,14 +76,14 @@ QFont Label::fittedFont() const {
     const double full = f.pointSizeF();
     const double smallest = qMax(1.0, full * minimumScale_);
     // One line fits by width, several by height. Each measurement costs the length of the text,
-    // so the size is found in a handful of them, however long the text is.
+    // so the size is found in a handful of them.
+    const QString shown = shownText();
     const auto fits = [&](double size) {
         f.setPointSizeF(size);
         const QFontMetricsF metrics(f);
-        return lines_ == 1
-                   ? metrics.horizontalAdvance(text()) <= area.width()
-                   : metrics.boundingRect(QRectF(area), Qt::TextWordWrap, text()).height() <=
-                         area.height();
+        return lines_ == 1 ? metrics.horizontalAdvance(shown) <= area.width()
+                           : metrics.boundingRect(QRectF(area), Qt::TextWordWrap, shown).height() <=
+                                 area.height();
     };
     if (full <= smallest || fits(full)) {
         f.setPointSizeF(qMax(full, smallest));
@@ -95,7 +95,7 @@ QFont Label::fittedFont() const {
     double high = full;
     if (lines_ == 1) {
         f.setPointSizeF(full);
-        const double width = QFontMetricsF(f).horizontalAdvance(text());
+        const double width = QFontMetricsF(f).horizontalAdvance(shown);
         high = qBound(smallest, full * area.width() / width, full);
         if (fits(high)) {
             f.setPointSizeF(high);
@@ -114,8 +114,23 @@ QFont Label::fittedFont() const {
     return f;
 }
 
+QString Label::shownText() const {
+    QString full = text();
+    // No glyph is narrower than a quarter of a pixel, so this many characters more than cover
+    // the width.
+    const qsizetype most = 4 * qsizetype(contentsRect().width()) + 64;
+    if (lines_ != 1 || full.size() <= most)
+        return full;
+    if (textAlignment() & Qt::AlignRight)
+        return full.right(most);
+    if (textAlignment() & Qt::AlignHCenter)
+        return full.mid((full.size() - most) / 2, most);
+    return full.left(most);
+}
+
 void Label::paintEvent(QPaintEvent* event) {
-    if (!adjusts_) {
+    const QString shown = shownText();
+    if (!adjusts_ && shown.size() == text().size()) {
         QLabel::paintEvent(event);
         return;
     }
@@ -123,7 +138,7 @@ void Label::paintEvent(QPaintEvent* event) {
     painter.setFont(fittedFont());
     painter.setPen(textColor());
     const int flags = static_cast<int>(alignment()) | (lines_ == 1 ? 0 : Qt::TextWordWrap);
-    painter.drawText(contentsRect(), flags, text());
+    painter.drawText(contentsRect(), flags, shown);
 }
 
 } // namespace platform

@@ -41,6 +41,9 @@ protected:
 
 private:
     QFont fittedFont() const;
+    // The text, or of a line far longer than the label is wide the part that alignment brings
+    // into view: measuring and drawing then cost the label's size, not the text's length.
+    QString shownText() const;
 
     int lines_ = 1;
     bool adjusts_ = false;
