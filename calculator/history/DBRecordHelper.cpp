@@ -22,9 +22,9 @@ const QStringList kCompanionSuffixes{QStringLiteral("-wal"), QStringLiteral("-sh
 // Bounds the statement cache when callers pass many different clauses.
 constexpr qsizetype kMaxCachedStatements = 64;
 // How long an operation waits for another connection (the sqlite3 client, another instance) to
-// let go of the file: no longer than a frame, so that the window never stalls. A store that
+// let go of the file: half a frame, so that the window never stalls. A store that
 // meets a lock is tried again later by its caller.
-constexpr int kBusyTimeoutMs = 16;
+constexpr int kBusyTimeoutMs = 8;
 
 bool isDamage(int resultCode) {
     const int primary = resultCode & 0xff;
