@@ -126,17 +126,22 @@ void BM_Operator(benchmark::State& state) {
     }
 }
 
+// Types "n+1" and times its "=": a line that differs from the one before, so that every "="
+// stores a row.
+double timedNewLine(Screen& screen, int n) {
+    screen.click("key_AC");
+    for (QChar digit : QString::number(n))
+        screen.click(kDigitKeys[digit.digitValue()]);
+    screen.click("key_plus");
+    screen.click("key_1");
+    return screen.timedClick("key_equal");
+}
+
 void BM_Equal(benchmark::State& state) {
     Screen& screen = screenWith(int(state.range(0)));
     int n = 0;
     for (auto _ : state) {
-        // A line that differs from the one before, so that every "=" stores a row.
-        screen.click("key_AC");
-        for (QChar digit : QString::number(++n))
-            screen.click(kDigitKeys[digit.digitValue()]);
-        screen.click("key_plus");
-        screen.click("key_1");
-        state.SetIterationTime(screen.timedClick("key_equal"));
+        state.SetIterationTime(timedNewLine(screen, ++n));
         screen.settle();
     }
     state.counters["rows"] = screen.list->numberOfRowsInSection(0);
@@ -183,15 +188,10 @@ void BM_EqualWhileAnotherProcessHoldsTheWriteLock(benchmark::State& state) {
     }
     char byte = 0;
     (void)!::read(ready[0], &byte, 1);
-    int n = 0;
-    for (auto _ : state) {
-        screen.click("key_AC");
-        for (QChar digit : QString::number(++n))
-            screen.click(kDigitKeys[digit.digitValue()]);
-        screen.click("key_plus");
-        screen.click("key_2");
-        state.SetIterationTime(screen.timedClick("key_equal"));
-    }
+    // Numbered apart from the rows BM_Equal stored.
+    int n = 1'000'000;
+    for (auto _ : state)
+        state.SetIterationTime(timedNewLine(screen, ++n));
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     ::close(ready[0]);
