@@ -148,7 +148,7 @@ protected:
         QPainter painter(this);
         painter.setFont(font());
         painter.setPen(textColor());
-        QString shown = text();
+        QString shown = shownText();
         shown.replace(QLatin1Char('x'), QChar(0x00D7));
         painter.drawText(contentsRect(), int(alignment()), shown);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Font.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace platform {
@@ -128,17 +129,72 @@ QString Label::shownText() const {
     return full.left(most);
 }
 
+namespace {
+
+// Characters per piece of a long line. Pieces start at fixed places, so typing at the end of
+// a line changes only its last piece.
+constexpr qsizetype kPieceLength = 256;
+// Bounds the remembered widths.
+constexpr qsizetype kMaxRememberedPieces = 4096;
+
+} // namespace
+
+void Label::forEachPiece(const QString& line, const QFont& font,
+                         const std::function<void(const QString&, double)>& use) const {
+    if (font != measuredFont_ || pieceWidths_.size() > kMaxRememberedPieces) {
+        measuredFont_ = font;
+        pieceWidths_.clear();
+    }
+    const QFontMetricsF metrics(font);
+    for (qsizetype at = 0; at < line.size(); at += kPieceLength) {
+        const QString piece = line.mid(at, kPieceLength);
+        auto known = pieceWidths_.constFind(piece);
+        if (known == pieceWidths_.cend())
+            known = pieceWidths_.insert(piece, metrics.horizontalAdvance(piece));
+        use(piece, *known);
+    }
+}
+
+double Label::lineWidth() const {
+    double width = 0;
+    forEachPiece(text(), font(), [&width](const QString&, double w) { width += w; });
+    return width;
+}
+
 void Label::paintEvent(QPaintEvent* event) {
     const QString shown = shownText();
-    if (!adjusts_ && shown.size() == text().size()) {
+    const bool pieces = lines_ == 1 && shown.size() > kPieceLength;
+    if (!adjusts_ && !pieces && shown.size() == text().size()) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
-    painter.setFont(fittedFont());
+    const QFont font = fittedFont();
+    painter.setFont(font);
     painter.setPen(textColor());
-    const int flags = static_cast<int>(alignment()) | (lines_ == 1 ? 0 : Qt::TextWordWrap);
-    painter.drawText(contentsRect(), flags, shown);
+    const QRect area = contentsRect();
+    if (!pieces) {
+        const int flags = static_cast<int>(alignment()) | (lines_ == 1 ? 0 : Qt::TextWordWrap);
+        painter.drawText(area, flags, shown);
+        return;
+    }
+    // A long line (one far wider than the view that scrolls it, say) is drawn piece by piece,
+    // and only the pieces that meet the part being painted.
+    double width = 0;
+    forEachPiece(shown, font, [&width](const QString&, double w) { width += w; });
+    double x = area.left();
+    if (textAlignment() & Qt::AlignRight)
+        x = area.right() + 1 - width;
+    else if (textAlignment() & Qt::AlignHCenter)
+        x = area.left() + (area.width() - width) / 2;
+    const int vertical = static_cast<int>(alignment() & Qt::AlignVertical_Mask);
+    const QRect exposed = event->rect();
+    forEachPiece(shown, font, [&](const QString& piece, double w) {
+        if (x + w >= exposed.left() && x <= exposed.right() + 1)
+            painter.drawText(QRectF(x, area.top(), w + 1, area.height()),
+                             Qt::AlignLeft | vertical | Qt::TextDontClip, piece);
+        x += w;
+    });
 }
 
 } // namespace platform

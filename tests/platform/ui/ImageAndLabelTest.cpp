@@ -210,6 +210,21 @@ TEST_F(Views, AVeryLongLineLooksLikeAnyLineLongerThanTheLabel) {
     }
 }
 
+TEST_F(Views, ALongLineIsMeasuredInPiecesToTheSameWidth) {
+    Label label(window.get());
+    label.setFont(platform::Font::system(19));
+    const QFontMetricsF metrics(label.font());
+    for (const int terms : {1, 40, 700}) {
+        const QString line = QString("12345678+").repeated(terms);
+        label.setText(line);
+        EXPECT_NEAR(label.lineWidth(), metrics.horizontalAdvance(line), 0.01 * terms + 0.5)
+            << terms;
+        label.setText(line + "9");
+        EXPECT_NEAR(label.lineWidth(), metrics.horizontalAdvance(line + "9"), 0.01 * terms + 0.5)
+            << terms;
+    }
+}
+
 TEST_F(Views, ButtonsFallBackToTheNormalStateAndFollowTheTouch) {
     platform::Button button(window.get());
     button.setGeometry(0, 0, 80, 80);
