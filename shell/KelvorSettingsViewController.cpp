@@ -48,7 +48,9 @@ void KelvorSettingsViewController::viewDidLoad() {
     reloadTableViewData();
     table->setBackgroundColor(tableViewBackgroundColor());
     // No separator lines below the last row.
-    table->setTableFooterView(new QWidget);
+    auto* footer = new QWidget;
+    footer->resize(0, 0);
+    table->setTableFooterView(footer);
     setTitle(KelvorOxloLocalizeUtil::localizedStringForKey(kSettingsTitle));
 }
 

@@ -128,7 +128,9 @@ void QVSettingsViewController::onHistoryRecycleBinTouched() {
 void QVSettingsViewController::setupTableViewHeadViewDisplay() {
     if (KelvorQVSettingsAppConfig::shareInstance().internetConnected())
         return;
-    const QWidget* root = view();
+    // The view takes the window's size once shown; until then the window tells it.
+    const QWidget* window = platform::Window::keyWindow();
+    const QWidget* root = window ? window : view();
     double width = std::min(root->width(), root->height());
     if (platform::Window::isPadIdiom())
         width *= kPadHeaderWidthShare;
