@@ -113,7 +113,11 @@ TEST(CalcDriveTest, OfflineVoiceShowsTheAlertAndAnUnknownTapStopsTheRun) {
         calcDrive({"--data-dir", dir.path(), "--language", "en", "--network", "offline", "--tap",
                    "Settings", "--tap", "Sounds", "--tap", "Voice broadcast"});
     ASSERT_EQ(voice.exitCode, 0) << voice.err.constData();
-    const QJsonObject alert = QJsonDocument::fromJson(voice.out).object()["alert"].toObject();
+    const QJsonObject state = QJsonDocument::fromJson(voice.out).object();
+    EXPECT_EQ(state["screens"].toArray(),
+              QJsonArray({"OXLOHomeViewController", "platform::NavigationController",
+                          "QVSoundsViewController", "platform::AlertController"}));
+    const QJsonObject alert = state["alert"].toObject();
     EXPECT_EQ(alert["message"].toString(), "Turn on wireless data in settings");
     EXPECT_EQ(alert["actions"].toArray(), QJsonArray({"Set up", "Cancel"}));
 

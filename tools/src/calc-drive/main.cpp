@@ -359,26 +359,33 @@ private:
         return screen;
     }
 
+    // A screen presented from a navigation's top screen is the navigation's presentation as
+    // well; each is listed once.
     static void addShownScreens(const std::shared_ptr<platform::ViewController>& screen,
+                                std::vector<const platform::ViewController*>& listed,
                                 QJsonArray& names) {
+        if (std::find(listed.begin(), listed.end(), screen.get()) != listed.end())
+            return;
+        listed.push_back(screen.get());
         names.append(className(*screen));
         if (const auto navigation =
                 std::dynamic_pointer_cast<platform::NavigationController>(screen)) {
             if (const auto top = navigation->topViewController())
-                addShownScreens(top, names);
+                addShownScreens(top, listed, names);
         } else {
             for (const auto& child : screen->childViewControllers())
                 if (child->isViewLoaded() && child->view()->isVisible())
-                    addShownScreens(child, names);
+                    addShownScreens(child, listed, names);
         }
         if (const auto presented = screen->presentedViewController())
-            addShownScreens(presented, names);
+            addShownScreens(presented, listed, names);
     }
 
     static QJsonArray shownScreens() {
         QJsonArray names;
+        std::vector<const platform::ViewController*> listed;
         if (const auto root = rootScreen())
-            addShownScreens(root, names);
+            addShownScreens(root, listed, names);
         return names;
     }
 
