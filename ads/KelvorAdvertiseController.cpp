@@ -1,13 +1,19 @@
 #include "ads/KelvorAdvertiseController.h"
 
+#include "ads/KelvorAdmobAdvertiseController.h"
+#include "ads/KelvorBytedanceAdvertiseController.h"
+#include "ads/KelvorTencentAdvertiseController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -45,22 +51,22 @@ qint64 interstitialFloor() {
 
 std::shared_ptr<KelvorAdvertiseController> KelvorAdvertiseController::shareAdmobInstance() {
     static std::shared_ptr<KelvorAdvertiseController> instance;
-    return instanceIn<KelvorAdvertiseController>(instance);
+    return instanceIn<KelvorAdmobAdvertiseController>(instance);
 }
 
 std::shared_ptr<KelvorAdvertiseController> KelvorAdvertiseController::shareTencentInstance() {
     static std::shared_ptr<KelvorAdvertiseController> instance;
-    return instanceIn<KelvorAdvertiseController>(instance);
+    return instanceIn<KelvorTencentAdvertiseController>(instance);
 }
 
 std::shared_ptr<KelvorAdvertiseController> KelvorAdvertiseController::shareBytedanceInstance() {
     static std::shared_ptr<KelvorAdvertiseController> instance;
-    return instanceIn<KelvorAdvertiseController>(instance);
+    return instanceIn<KelvorBytedanceAdvertiseController>(instance);
 }
 
 std::shared_ptr<KelvorAdvertiseController> KelvorAdvertiseController::shareInstance() {
     static std::shared_ptr<KelvorAdvertiseController> instance;
-    return instanceIn<KelvorAdvertiseController>(instance);
+    return instanceIn<KelvorAdmobAdvertiseController>(instance);
 }
 
 KelvorAdvertiseController::KelvorAdvertiseController() = default;
@@ -144,4 +150,91 @@ void KelvorAdvertiseController::deliverLoadedBanner() {
     // The handler may install another handler while it runs.
     const BannerCompletion handler = handler_;
     handler(showBannerView_);
+}
+
+QDateTime KelvorAdvertiseController::now() {
+    return platform::Scheduler::shared().now();
+}
+
+void KelvorAdvertiseController::post(const char* name) {
+    platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
+}
+
+qint64 KelvorAdvertiseController::currentOrientation() {
+    return qint64(KelvorQVSettingsAppConfig::shareInstance().currentStatusBarOrientation());
+}
+
+bool KelvorAdvertiseController::isLandscapeOrientation(qint64 orientation) {
+    return platform::isLandscape(platform::InterfaceOrientation(orientation));
+}
+
+bool KelvorAdvertiseController::isPad() {
+    return platform::Window::isPadIdiom();
+}
+
+void KelvorAdvertiseController::fail(const AdLoadCompletion& completion,
+                                     const std::optional<platform::Error>& error) {
+    if (completion)
+        completion(false, error);
+}
+
+void KelvorAdvertiseController::countFullScreenFailure() {
+    ++fullAdsContinuousFailedCount_;
+    if (fullAdsContinuousFailedCount_ == kAbnormalFailureCount)
+        post(kNotificationAdvertisingModuleErrorDetected);
+}
+
+void KelvorAdvertiseController::finishInterstitialFetch(
+    bool success, const std::optional<platform::Error>& error) {
+    const AdLoadCompletion completion = std::exchange(interstitialFetchComplete_, nullptr);
+    if (completion)
+        completion(success, error);
+}
+
+void KelvorAdvertiseController::finishAppOpenAdFetch(bool success,
+                                                     const std::optional<platform::Error>& error) {
+    const AdLoadCompletion completion = std::exchange(appOpenAdFetchComplete_, nullptr);
+    if (completion)
+        completion(success, error);
+}
+
+void KelvorAdvertiseController::replaceAppOpenAdFetchComplete(AdLoadCompletion completion) {
+    finishAppOpenAdFetch(false, std::nullopt);
+    appOpenAdFetchComplete_ = std::move(completion);
+}
+
+void KelvorAdvertiseController::keepAppOpenAdBlocks(AppOpenAdBlock dismiss, AppOpenAdBlock click,
+                                                    AppOpenAdFailBlock fail) {
+    openAdDismissBlock_ = std::move(dismiss);
+    openAdClickBlock_ = std::move(click);
+    openAdPresentFailBlock_ = std::move(fail);
+}
+
+void KelvorAdvertiseController::dropAppOpenAdBlocks() {
+    keepAppOpenAdBlocks(nullptr, nullptr, nullptr);
+}
+
+void KelvorAdvertiseController::runOpenAdDismissBlock() {
+    if (const AppOpenAdBlock block = std::exchange(openAdDismissBlock_, nullptr))
+        block();
+}
+
+void KelvorAdvertiseController::runOpenAdClickBlock() {
+    if (const AppOpenAdBlock block = std::exchange(openAdClickBlock_, nullptr))
+        block();
+}
+
+void KelvorAdvertiseController::runOpenAdPresentFailBlock(const platform::Error& error) {
+    if (const AppOpenAdFailBlock block = std::exchange(openAdPresentFailBlock_, nullptr))
+        block(error);
+}
+
+bool KelvorAdvertiseController::loadAndPresentAppOpenAd() {
+    if (!needsShowAdView())
+        return false;
+    requestAppOpenAdComplete([weak = weak_from_this()](bool success, const auto&) {
+        if (const auto self = weak.lock(); self && success)
+            self->showAppOpenAd();
+    });
+    return true;
 }

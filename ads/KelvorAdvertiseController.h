@@ -18,6 +18,15 @@ namespace platform {
 class ViewController;
 }
 
+// Notifications the network controllers post (object none).
+inline constexpr char kNotificationAdvertiseInterstitialDidDismiss[] =
+    "keyNotificationAdvertiseInterstitialDidDismiss";
+inline constexpr char kNotificationAppOpenAdsDidDismiss[] = "keyNotificationAppOpenAdsDidDismiss";
+inline constexpr char kGoogleInterstitialWillDismissNotification[] =
+    "keyGoogleInterstitialWillDismissNotification";
+inline constexpr char kNotificationAdvertisingModuleErrorDetected[] =
+    "keyNotificationAdvertisingModuleErrorDetected";
+
 // Drives one ad network; one instance per network lives for the whole process, reached
 // through the class methods below. The base keeps the state every timing and fallback rule
 // reads and answers those rules; each network's subclass does the loading and presenting and
@@ -94,6 +103,8 @@ public:
     }
     virtual void clearAppOpenAdBlocks() {}
     virtual bool tryToLoadAndPresentAppOpenAd() { return false; }
+    // Presents the held app-open ad (the networks' own operation).
+    virtual bool showAppOpenAd() { return false; }
 
     const BannerCompletion& handler() const { return handler_; }
     void setHandler(BannerCompletion handler) { handler_ = std::move(handler); }
@@ -145,6 +156,41 @@ public:
     qint64 fullAndBannerAdsSuccessCount() const { return fullAndBannerAdsSuccessCount_; }
     void setFullAndBannerAdsSuccessCount(qint64 count) { fullAndBannerAdsSuccessCount_ = count; }
 
+    // Blocks the launch screen gives for the next app-open close, click and failure.
+    const AppOpenAdFailBlock& openAdPresentFailBlock() const { return openAdPresentFailBlock_; }
+    const AppOpenAdBlock& openAdDismissBlock() const { return openAdDismissBlock_; }
+    const AppOpenAdBlock& openAdClickBlock() const { return openAdClickBlock_; }
+    // When the held app-open ad finished loading.
+    const std::optional<QDateTime>& appOpenAdLoadTime() const { return appOpenAdLoadTime_; }
+    void setAppOpenAdLoadTime(std::optional<QDateTime> time) {
+        appOpenAdLoadTime_ = std::move(time);
+    }
+
+protected:
+    // Helpers the networks share.
+    static QDateTime now();
+    static void post(const char* name);
+    // The current interface orientation in the numbering of currOpenAdOrientation.
+    static qint64 currentOrientation();
+    static bool isLandscapeOrientation(qint64 orientation);
+    static bool isPad();
+    static void fail(const AdLoadCompletion& completion,
+                     const std::optional<platform::Error>& error = std::nullopt);
+    // One more full-screen failure; the second one of the process reports the module error.
+    void countFullScreenFailure();
+    // Calls and clears the pending completion.
+    void finishInterstitialFetch(bool success, const std::optional<platform::Error>& error);
+    void finishAppOpenAdFetch(bool success, const std::optional<platform::Error>& error);
+    // Keeps a new app-open completion; one still pending is answered with a failure first.
+    void replaceAppOpenAdFetchComplete(AdLoadCompletion completion);
+    void keepAppOpenAdBlocks(AppOpenAdBlock dismiss, AppOpenAdBlock click, AppOpenAdFailBlock fail);
+    void dropAppOpenAdBlocks();
+    void runOpenAdDismissBlock();
+    void runOpenAdClickBlock();
+    void runOpenAdPresentFailBlock(const platform::Error& error);
+    // Loads a new app-open ad and presents it when it arrives; no when ads are off.
+    bool loadAndPresentAppOpenAd();
+
 private:
     void deliverLoadedBanner();
 
@@ -165,4 +211,8 @@ private:
     qint64 currOpenAdOrientation_ = 0;
     qint64 fullAdsContinuousFailedCount_ = 0;
     qint64 fullAndBannerAdsSuccessCount_ = 0;
+    AppOpenAdFailBlock openAdPresentFailBlock_;
+    AppOpenAdBlock openAdDismissBlock_;
+    AppOpenAdBlock openAdClickBlock_;
+    std::optional<QDateTime> appOpenAdLoadTime_;
 };
