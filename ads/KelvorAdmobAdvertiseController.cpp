@@ -5,7 +5,6 @@
 #include "platform/services/SimulatedBannerView.h"
 #include "platform/services/SimulatedFullScreenAd.h"
 #include "platform/ui/AlertController.h"
-#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
@@ -18,6 +17,7 @@ using platform::SimulatedFullScreenAd;
 namespace {
 
 constexpr double kSecondsPerHour = 3600;
+constexpr char kInterstitialLoadFailed[] = "Failed to load interstitial ad with error: %1";
 
 KelvorQVSettingsAppConfig& config() {
     return KelvorQVSettingsAppConfig::shareInstance();
@@ -32,10 +32,6 @@ double topMostBannerWidth() {
     return top->view()->width() - insets.left() - insets.right();
 }
 
-bool isAlert(const KelvorAdvertiseController::ScreenController& controller) {
-    return std::dynamic_pointer_cast<platform::AlertController>(controller) != nullptr;
-}
-
 } // namespace
 
 KelvorAdmobAdvertiseController::KelvorAdmobAdvertiseController() {
@@ -44,15 +40,6 @@ KelvorAdmobAdvertiseController::KelvorAdmobAdvertiseController() {
         portraitBannerAdSize_ = kTabletBannerSize;
         landscapeBannerAdSize_ = kTabletBannerSize;
     }
-}
-
-KelvorAdmobAdvertiseController::~KelvorAdmobAdvertiseController() {
-    if (bannerView_ && !bannerView_->parentWidget())
-        delete bannerView_.data();
-}
-
-std::weak_ptr<KelvorAdmobAdvertiseController> KelvorAdmobAdvertiseController::weakSelf() {
-    return std::static_pointer_cast<KelvorAdmobAdvertiseController>(shared_from_this());
 }
 
 void KelvorAdmobAdvertiseController::initConfigureInfo() {
@@ -68,7 +55,7 @@ void KelvorAdmobAdvertiseController::initConfigureInfoWithCompletion(StartComple
     }
     platform::SimulatedAdClient::shared(AdNetwork::Admob)
         .startReportingAdapters(
-            [weak = weakSelf(),
+            [weak = weak_from_this(),
              completion](const QList<platform::SimulatedAdClient::AdapterStatus>& statuses) {
                 const auto self = weak.lock();
                 if (!self)
@@ -84,14 +71,14 @@ void KelvorAdmobAdvertiseController::initConfigureInfoWithCompletion(StartComple
 // Banner.
 
 void KelvorAdmobAdvertiseController::loadBannerView(const ScreenController& controller) {
-    if (bannerView_)
+    if (bannerView())
         return;
     reloadLoadBannerView(controller);
 }
 
 void KelvorAdmobAdvertiseController::reloadLoadBannerView(const ScreenController&) {
-    // A banner that cannot be replaced must not stay behind: later fetches would wait for it
-    // for ever.
+    // A banner view that cannot be replaced must not stay behind: later fetches would wait for
+    // it for ever.
     dropBannerView();
     if (!config().internetConnected()) {
         if (!isBannerViewLoaded())
@@ -102,10 +89,6 @@ void KelvorAdmobAdvertiseController::reloadLoadBannerView(const ScreenController
         generateBannerAdAndCallback();
         return;
     }
-    buildBannerView();
-}
-
-void KelvorAdmobAdvertiseController::buildBannerView() {
     const QRect screen = platform::Window::mainScreenBounds();
     const bool wide = screen.width() > screen.height();
     QSizeF size = wide ? landscapeBannerAdSize_ : portraitBannerAdSize_;
@@ -115,136 +98,75 @@ void KelvorAdmobAdvertiseController::buildBannerView() {
             size = wide ? SimulatedBannerView::landscapeAnchoredAdaptiveSize(width)
                         : SimulatedBannerView::portraitAnchoredAdaptiveSize(width);
     }
-    const QString adID = chooseAdID(config().admobBannerAdID(), config().admobBannerAdIDs());
-    bannerView_ = new SimulatedBannerView(AdNetwork::Admob, adID, size);
-    const auto weak = weakSelf();
-    bannerView_->setDelegate({.didReceiveAd =
-                                  [weak] {
-                                      if (const auto self = weak.lock())
-                                          self->bannerReceived();
-                                  },
-                              .didFailToReceiveAd =
-                                  [weak](const platform::Error&) {
-                                      if (const auto self = weak.lock())
-                                          self->bannerFailed();
-                                  },
-                              .didRender = nullptr,
-                              .didFailToRender = nullptr,
-                              .didClick =
-                                  [weak] {
-                                      if (const auto self = weak.lock())
-                                          self->bannerClicked();
-                                  }});
-    bannerView_->setKeywords(config().admobAdKeyWords());
-    bannerView_->load();
-}
-
-void KelvorAdmobAdvertiseController::dropBannerView() {
-    if (!bannerView_)
-        return;
-    bannerView_->setDelegate({});
-    // Only a view still waiting for its container is ours to delete; a shown one goes with
-    // its container.
-    if (!bannerView_->parentWidget())
-        delete bannerView_.data();
-    bannerView_ = nullptr;
-}
-
-void KelvorAdmobAdvertiseController::bannerReceived() {
-    setFullAndBannerAdsSuccessCount(fullAndBannerAdsSuccessCount() + 1);
-    QWidget* container = showInBannerView(bannerView_);
-    setIsBannerViewLoaded(true);
-    if (const BannerCompletion complete = handler())
-        complete(container);
-}
-
-void KelvorAdmobAdvertiseController::bannerFailed() {
-    if (isBannerViewLoaded())
-        return;
-    generateBannerAdAndCallback();
-    if (!showBannerView())
-        dropBannerView();
-}
-
-void KelvorAdmobAdvertiseController::bannerClicked() {
-    setBannerAdClickCount(bannerAdClickCount() + 1);
-    checkClickCountAndDealWithIt();
-}
-
-void KelvorAdmobAdvertiseController::generateBannerAdAndCallback() {
-    if (const BannerCompletion complete = handler())
-        complete(nullptr);
-}
-
-void KelvorAdmobAdvertiseController::checkClickCountAndDealWithIt() {
-    if (isClickCountTooMany())
-        removeBannerAdViewParluneTemporaryly();
+    auto* view = new SimulatedBannerView(
+        AdNetwork::Admob, chooseAdID(config().admobBannerAdID(), config().admobBannerAdIDs()),
+        size);
+    view->setKeywords(config().admobAdKeyWords());
+    buildBannerView(view, true);
 }
 
 void KelvorAdmobAdvertiseController::closeAdvertise() {
-    if (bannerView_)
-        platform::View::removeFromSuperview(bannerView_);
-    dropBannerView();
-    if (QWidget* container = showBannerView())
-        platform::View::removeFromSuperview(container);
-    setShowBannerView(nullptr);
-    setIsBannerViewLoaded(false);
+    takeDownBanner();
 }
 
 void KelvorAdmobAdvertiseController::removeBannerAdViewParluneTemporaryly() {
-    closeAdvertise();
+    takeDownBanner();
 }
 
 QSizeF KelvorAdmobAdvertiseController::estimatedBannerAdViewSize() {
     return SimulatedBannerView::currentOrientationAnchoredAdaptiveSize(topMostBannerWidth());
 }
 
+// Loads.
+
+void KelvorAdmobAdvertiseController::loadAd(FullScreenAd KelvorAdmobAdvertiseController::*slot,
+                                            FullScreenAd ad, LoadEnded ended) {
+    this->*slot = std::move(ad);
+    const SimulatedFullScreenAd* loading = (this->*slot).get();
+    const auto end = [weak = weak_from_this(), loading, slot,
+                      ended](const std::optional<platform::Error>& error) {
+        const auto self = std::static_pointer_cast<KelvorAdmobAdvertiseController>(weak.lock());
+        if (self && ((*self).*slot).get() == loading)
+            ended(*self, error);
+    };
+    SimulatedFullScreenAd::Delegate delegate;
+    delegate.didLoad = [end] { end(std::nullopt); };
+    delegate.didFailToLoad = [end](const platform::Error& error) { end(error); };
+    (this->*slot)->setDelegate(std::move(delegate));
+    (this->*slot)->load();
+}
+
 // Interstitial.
 
 void KelvorAdmobAdvertiseController::loadInterstitialComplete(AdLoadCompletion completion) {
-    if (!needsShowAdView() || !config().internetConnected() || isClickCountTooMany() ||
-        !isConfigureSetDone()) {
-        fail(completion);
+    if (refusesInterstitialLoad(completion))
         return;
-    }
-    if (interstitial_ && !canInterstialShow()) {
-        fail(completion);
-        return;
-    }
     const QString adID =
         chooseAdID(config().admobInterstitialAdID(), config().admobInterstitialAdIDs());
     setCanInterstialShow(false);
-    interstitialLoading_ =
-        std::make_shared<SimulatedFullScreenAd>(AdNetwork::Admob, AdKind::Interstitial, adID);
-    interstitialLoading_->setKeywords(config().admobAdKeyWords());
-    const auto weak = weakSelf();
-    const SimulatedFullScreenAd* loading = interstitialLoading_.get();
-    const auto ended = [weak, loading, completion](const std::optional<platform::Error>& error) {
-        const auto self = weak.lock();
-        if (self && self->interstitialLoading_.get() == loading)
-            self->interstitialLoadEnded(error, completion);
-    };
-    interstitialLoading_->setDelegate(
-        {.didLoad = [ended] { ended(std::nullopt); },
-         .didFailToLoad = [ended](const platform::Error& error) { ended(error); }});
-    interstitialLoading_->load();
+    auto ad = std::make_shared<SimulatedFullScreenAd>(AdNetwork::Admob, AdKind::Interstitial, adID);
+    ad->setKeywords(config().admobAdKeyWords());
+    loadAd(&KelvorAdmobAdvertiseController::interstitialLoading_, std::move(ad),
+           [completion](KelvorAdmobAdvertiseController& self,
+                        const std::optional<platform::Error>& error) {
+               self.interstitialLoadEnded(error, completion);
+           });
 }
 
 void KelvorAdmobAdvertiseController::interstitialLoadEnded(
     const std::optional<platform::Error>& error, const AdLoadCompletion& completion) {
-    const std::shared_ptr<SimulatedFullScreenAd> loaded = std::move(interstitialLoading_);
+    FullScreenAd loaded = std::move(interstitialLoading_);
     if (error) {
         qCInfo(platform::lcParlune).noquote()
-            << QStringLiteral("Failed to load interstitial ad with error: %1")
-                   .arg(error->description);
+            << QString::fromLatin1(kInterstitialLoadFailed).arg(error->description);
         // The held interstitial was marked not ready when this load started; keeping it would
         // refuse every later load.
-        interstitial_.reset();
+        setInterstitial(nullptr);
         setCanInterstialShow(false);
         fail(completion, error);
         return;
     }
-    interstitial_ = loaded;
+    setInterstitial(std::move(loaded));
     watchInterstitial();
     setCanInterstialShow(true);
     setFullAndBannerAdsSuccessCount(fullAndBannerAdsSuccessCount() + 1);
@@ -253,59 +175,40 @@ void KelvorAdmobAdvertiseController::interstitialLoadEnded(
 }
 
 void KelvorAdmobAdvertiseController::watchInterstitial() {
-    const auto weak = weakSelf();
-    const SimulatedFullScreenAd* ad = interstitial_.get();
-    const auto current = [weak, ad]() -> std::shared_ptr<KelvorAdmobAdvertiseController> {
-        const auto self = weak.lock();
-        return self && self->interstitial_.get() == ad ? self : nullptr;
+    const auto held = as<KelvorAdmobAdvertiseController>(heldInterstitial());
+    SimulatedFullScreenAd::Delegate delegate = interstitialDelegate();
+    // Admob failures are not counted.
+    delegate.didFailToLoad = nullptr;
+    delegate.didFailToPresent = [held](const platform::Error&) {
+        // An interstitial that failed to present can neither be shown nor replaced while it
+        // is held: drop it so the next load runs.
+        if (const auto self = held()) {
+            self->setInterstitial(nullptr);
+            self->setCanInterstialShow(false);
+        }
     };
-    interstitial_->setDelegate({.didFailToPresent =
-                                    [current](const platform::Error&) {
-                                        // An interstitial that failed to present can neither be
-                                        // shown nor replaced while it is held: drop it so the next
-                                        // load runs.
-                                        if (const auto self = current()) {
-                                            self->interstitial_.reset();
-                                            self->setCanInterstialShow(false);
-                                        }
-                                    },
-                                .didClick =
-                                    [current] {
-                                        if (const auto self = current())
-                                            self->setInterstitialClickCount(
-                                                self->interstitialClickCount() + 1);
-                                    },
-                                .willDismiss =
-                                    [current] {
-                                        if (const auto self = current()) {
-                                            post(kGoogleInterstitialWillDismissNotification);
-                                            self->setLastPresentInterstitialTime(now());
-                                        }
-                                    },
-                                .didDismiss =
-                                    [current] {
-                                        if (const auto self = current()) {
-                                            self->interstitial_.reset();
-                                            self->setCanInterstialShow(false);
-                                            post(kNotificationAdvertiseInterstitialDidDismiss);
-                                        }
-                                    }});
+    delegate.willDismiss = [held] {
+        if (const auto self = held()) {
+            post(kGoogleInterstitialWillDismissNotification);
+            self->setLastPresentInterstitialTime(now());
+        }
+    };
+    interstitial()->setDelegate(std::move(delegate));
 }
 
 bool KelvorAdmobAdvertiseController::interstitialLoadingState() {
-    return interstitial_ != nullptr;
+    return interstitial() != nullptr;
 }
 
 bool KelvorAdmobAdvertiseController::showInterstitial(const ScreenController& controller) {
     if (!needsShowAdView())
         return false;
     const ScreenController from = controller ? controller : config().topMostController();
-    if (isAlert(from) || !interstitial_)
-        return false;
-    if (!interstitial_->canPresent(from) || !canInterstialShow())
+    if (std::dynamic_pointer_cast<platform::AlertController>(from) || !interstitial() ||
+        !interstitial()->canPresent(from) || !canInterstialShow())
         return false;
     setCanInterstialShow(false);
-    interstitial_->present(from);
+    interstitial()->present(from);
     setInterstitialShowCount(interstitialShowCount() + 1);
     return true;
 }
@@ -314,12 +217,8 @@ bool KelvorAdmobAdvertiseController::showInterstitialLoadIfNeeded(
     const ScreenController& controller) {
     if (!needsShowAdView())
         return false;
-    if (showInterstitial(controller))
-        return true;
-    loadInterstitialComplete([weak = weakSelf(), controller](bool success, const auto&) {
-        if (const auto self = weak.lock(); self && success)
-            self->showInterstitial(controller);
-    });
+    if (!showInterstitial(controller))
+        loadAndShowInterstitial(controller);
     return true;
 }
 
@@ -330,82 +229,45 @@ void KelvorAdmobAdvertiseController::requestAppOpenAdComplete(AdLoadCompletion c
         fail(completion);
         return;
     }
-    appOpenAd_.reset();
-    setCanAppOpenAdShow(false);
-    // A request still in flight is answered now; its ad, should it come, goes unused.
+    // A load still in flight is answered now; its ad, should it come, goes unused.
     appOpenAdLoading_.reset();
-    replaceAppOpenAdFetchComplete(nullptr);
-    if (isClickCountTooMany() || config().admobAppOpenAdID().isEmpty() || !isConfigureSetDone()) {
-        fail(completion);
+    if (!beginAppOpenAdRequest(std::move(completion), config().admobAppOpenAdID()))
         return;
-    }
-    setAppOpenAdFetchComplete(std::move(completion));
-    appOpenAdLoading_ = std::make_shared<SimulatedFullScreenAd>(AdNetwork::Admob, AdKind::AppOpen,
-                                                                config().admobAppOpenAdID());
-    const auto weak = weakSelf();
-    const SimulatedFullScreenAd* loading = appOpenAdLoading_.get();
-    const auto ended = [weak, loading](const std::optional<platform::Error>& error) {
-        const auto self = weak.lock();
-        if (self && self->appOpenAdLoading_.get() == loading)
-            self->appOpenAdLoadEnded(error, nullptr);
-    };
-    appOpenAdLoading_->setDelegate(
-        {.didLoad = [ended] { ended(std::nullopt); },
-         .didFailToLoad = [ended](const platform::Error& error) { ended(error); }});
-    appOpenAdLoading_->load();
+    loadAd(&KelvorAdmobAdvertiseController::appOpenAdLoading_,
+           std::make_shared<SimulatedFullScreenAd>(AdNetwork::Admob, AdKind::AppOpen,
+                                                   config().admobAppOpenAdID()),
+           [](KelvorAdmobAdvertiseController& self, const std::optional<platform::Error>& error) {
+               self.appOpenAdLoadEnded(error);
+           });
 }
 
-void KelvorAdmobAdvertiseController::appOpenAdLoadEnded(const std::optional<platform::Error>& error,
-                                                        const AdLoadCompletion&) {
-    const std::shared_ptr<SimulatedFullScreenAd> loaded = std::move(appOpenAdLoading_);
+void KelvorAdmobAdvertiseController::appOpenAdLoadEnded(
+    const std::optional<platform::Error>& error) {
+    FullScreenAd loaded = std::move(appOpenAdLoading_);
     if (error) {
         finishAppOpenAdFetch(false, error);
         return;
     }
-    appOpenAd_ = loaded;
-    setCanAppOpenAdShow(true);
+    setHeldAppOpenAd(std::move(loaded));
     watchAppOpenAd();
-    setAppOpenAdLoadTime(now());
     setCurrOpenAdOrientation(currentOrientation());
-    setFullAndBannerAdsSuccessCount(fullAndBannerAdsSuccessCount() + 1);
-    finishAppOpenAdFetch(true, std::nullopt);
+    appOpenAdReady();
 }
 
 void KelvorAdmobAdvertiseController::watchAppOpenAd() {
-    const auto weak = weakSelf();
-    const SimulatedFullScreenAd* ad = appOpenAd_.get();
-    const auto current = [weak, ad]() -> std::shared_ptr<KelvorAdmobAdvertiseController> {
-        const auto self = weak.lock();
-        return self && self->appOpenAd_.get() == ad ? self : nullptr;
+    const auto held = as<KelvorAdmobAdvertiseController>(heldAppOpenAdOnly());
+    SimulatedFullScreenAd::Delegate delegate = appOpenAdDelegate();
+    delegate.didFailToPresent = [held](const platform::Error& error) {
+        if (const auto self = held()) {
+            self->requestAppOpenAdComplete(nullptr);
+            self->runOpenAdPresentFailBlock(error);
+        }
     };
-    appOpenAd_->setDelegate({.didFailToPresent =
-                                 [current](const platform::Error& error) {
-                                     if (const auto self = current()) {
-                                         self->requestAppOpenAdComplete(nullptr);
-                                         self->runOpenAdPresentFailBlock(error);
-                                     }
-                                 },
-                             .didClick =
-                                 [current] {
-                                     if (const auto self = current()) {
-                                         self->setAppOpenAdClickCount(self->appOpenAdClickCount() +
-                                                                      1);
-                                         self->runOpenAdClickBlock();
-                                     }
-                                 },
-                             .willDismiss =
-                                 [current] {
-                                     if (const auto self = current())
-                                         self->setLastPresentOpenAdTime(now());
-                                 },
-                             .didDismiss =
-                                 [current] {
-                                     if (const auto self = current()) {
-                                         self->setCanAppOpenAdShow(false);
-                                         post(kNotificationAppOpenAdsDidDismiss);
-                                         self->runOpenAdDismissBlock();
-                                     }
-                                 }});
+    delegate.willDismiss = [held] {
+        if (const auto self = held())
+            self->setLastPresentOpenAdTime(now());
+    };
+    heldAppOpenAd()->setDelegate(std::move(delegate));
 }
 
 void KelvorAdmobAdvertiseController::requestAppOpenAdIfNeededComplete(AdLoadCompletion completion) {
@@ -413,7 +275,7 @@ void KelvorAdmobAdvertiseController::requestAppOpenAdIfNeededComplete(AdLoadComp
         fail(completion);
         return;
     }
-    if (appOpenAd_ && wasLoadTimeLessThanNHoursAgo(kAppOpenAdKeepHours)) {
+    if (heldAppOpenAd() && wasLoadTimeLessThanNHoursAgo(kAppOpenAdKeepHours)) {
         if (completion)
             completion(true, std::nullopt);
         return;
@@ -429,15 +291,14 @@ bool KelvorAdmobAdvertiseController::wasLoadTimeLessThanNHoursAgo(qint64 hours) 
 }
 
 bool KelvorAdmobAdvertiseController::showAppOpenAd() {
-    if (!needsShowAdView())
-        return false;
-    if (!appOpenAd_ || !wasLoadTimeLessThanNHoursAgo(kAppOpenAdShowHours))
+    if (!needsShowAdView() || !heldAppOpenAd() ||
+        !wasLoadTimeLessThanNHoursAgo(kAppOpenAdShowHours))
         return false;
     const ScreenController from = config().topMostFullScreenViewController();
-    if (!appOpenAd_->canPresent(from))
+    if (!heldAppOpenAd()->canPresent(from))
         return false;
     setCanAppOpenAdShow(false);
-    appOpenAd_->present(from);
+    heldAppOpenAd()->present(from);
     return true;
 }
 

@@ -2,14 +2,6 @@
 
 #include "ads/KelvorAdvertiseController.h"
 
-#include "platform/services/SimulatedBannerView.h"
-
-#include <QPointer>
-
-namespace platform {
-class SimulatedFullScreenAd;
-} // namespace platform
-
 // Drives the Admob network: its client's start, the bottom banner, interstitials and app-open
 // ads, keeping the base's counters, flags and close times up to date from the client's
 // callbacks. Admob failures are never counted, so the network is never judged abnormal.
@@ -23,7 +15,6 @@ public:
     static constexpr QSizeF kTabletBannerSize{728, 90};
 
     KelvorAdmobAdvertiseController();
-    ~KelvorAdmobAdvertiseController() override;
 
     void initConfigureInfo() override;
     void initConfigureInfoWithCompletion(StartCompletion completion) override;
@@ -46,41 +37,30 @@ public:
     bool showAppOpenAd() override;
 
     bool wasLoadTimeLessThanNHoursAgo(qint64 hours) const;
-    // Tells the banner's handler that no banner can be had.
-    void generateBannerAdAndCallback();
-    // Takes the banner down once the click limit is reached.
-    void checkClickCountAndDealWithIt();
 
-    platform::SimulatedBannerView* bannerView() const { return bannerView_; }
-    const std::shared_ptr<platform::SimulatedFullScreenAd>& interstitial() const {
-        return interstitial_;
+    const std::shared_ptr<platform::SimulatedFullScreenAd>& appOpenAd() const {
+        return heldAppOpenAd();
     }
-    const std::shared_ptr<platform::SimulatedFullScreenAd>& appOpenAd() const { return appOpenAd_; }
     QSizeF portraitBannerAdSize() const { return portraitBannerAdSize_; }
     void setPortraitBannerAdSize(const QSizeF& size) { portraitBannerAdSize_ = size; }
     QSizeF landscapeBannerAdSize() const { return landscapeBannerAdSize_; }
     void setLandscapeBannerAdSize(const QSizeF& size) { landscapeBannerAdSize_ = size; }
 
 private:
-    void buildBannerView();
-    void dropBannerView();
-    void bannerReceived();
-    void bannerFailed();
-    void bannerClicked();
+    // The client hands over an interstitial or app-open ad only once it loaded: until then the
+    // load in flight is kept here, and a newer request makes an older load's result go unused.
+    using LoadEnded =
+        std::function<void(KelvorAdmobAdvertiseController&, const std::optional<platform::Error>&)>;
+    void loadAd(FullScreenAd KelvorAdmobAdvertiseController::*slot, FullScreenAd ad,
+                LoadEnded ended);
     void interstitialLoadEnded(const std::optional<platform::Error>& error,
                                const AdLoadCompletion& completion);
-    void appOpenAdLoadEnded(const std::optional<platform::Error>& error,
-                            const AdLoadCompletion& completion);
+    void appOpenAdLoadEnded(const std::optional<platform::Error>& error);
     void watchInterstitial();
     void watchAppOpenAd();
-    std::weak_ptr<KelvorAdmobAdvertiseController> weakSelf();
 
-    QPointer<platform::SimulatedBannerView> bannerView_;
-    std::shared_ptr<platform::SimulatedFullScreenAd> interstitial_;
-    std::shared_ptr<platform::SimulatedFullScreenAd> appOpenAd_;
-    // Loads in flight; a newer request makes an older load's result go unused.
-    std::shared_ptr<platform::SimulatedFullScreenAd> interstitialLoading_;
-    std::shared_ptr<platform::SimulatedFullScreenAd> appOpenAdLoading_;
+    FullScreenAd interstitialLoading_;
+    FullScreenAd appOpenAdLoading_;
     QSizeF portraitBannerAdSize_ = kPhoneBannerSize;
     QSizeF landscapeBannerAdSize_ = kPhoneBannerSize;
 };

@@ -3,7 +3,6 @@
 #include "platform/services/SimulatedAdClient.h"
 #include "platform/services/SimulatedFullScreenAd.h"
 #include "platform/ui/AlertController.h"
-#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 
@@ -17,18 +16,10 @@ KelvorQVSettingsAppConfig& config() {
     return KelvorQVSettingsAppConfig::shareInstance();
 }
 
-bool isAlert(const KelvorAdvertiseController::ScreenController& controller) {
-    return std::dynamic_pointer_cast<platform::AlertController>(controller) != nullptr;
-}
-
 } // namespace
 
 KelvorBytedanceAdvertiseController::KelvorBytedanceAdvertiseController() {
     setIsConfigureSetDone(false);
-}
-
-std::weak_ptr<KelvorBytedanceAdvertiseController> KelvorBytedanceAdvertiseController::weakSelf() {
-    return std::static_pointer_cast<KelvorBytedanceAdvertiseController>(shared_from_this());
 }
 
 void KelvorBytedanceAdvertiseController::initConfigureInfo() {
@@ -45,7 +36,7 @@ void KelvorBytedanceAdvertiseController::initConfigureInfoWithCompletion(
     }
     platform::SimulatedAdClient& client = platform::SimulatedAdClient::shared(AdNetwork::Bytedance);
     client.setAppID(config().bytedanceBUSDKAppId());
-    client.start([weak = weakSelf(), completion](bool started, const auto&) {
+    client.start([weak = weak_from_this(), completion](bool started, const auto&) {
         const auto self = weak.lock();
         if (!self)
             return;
@@ -61,99 +52,61 @@ void KelvorBytedanceAdvertiseController::fetchBannerViewInViewController(
 }
 
 void KelvorBytedanceAdvertiseController::closeAdvertise() {
-    if (QWidget* container = showBannerView())
-        platform::View::removeFromSuperview(container);
-    setShowBannerView(nullptr);
-    setIsBannerViewLoaded(false);
+    takeDownBanner();
 }
 
 void KelvorBytedanceAdvertiseController::removeBannerAdViewParluneTemporaryly() {
-    closeAdvertise();
+    takeDownBanner();
 }
 
 // Full-screen video.
 
 void KelvorBytedanceAdvertiseController::loadInterstitialComplete(AdLoadCompletion completion) {
-    if (!needsShowAdView() || !config().internetConnected() || isClickCountTooMany() ||
-        !isConfigureSetDone() || (interstitial_ && !canInterstialShow())) {
-        fail(completion);
+    if (refusesInterstitialLoad(completion))
         return;
-    }
     const QString portrait =
         chooseAdID(config().bytedanceInterstitialAdID(), config().bytedanceInterstitialAdIDs());
     const QString landscape = chooseAdID(config().bytedanceLandscapeInterstitialAdID(),
                                          config().bytedanceLandscapeInterstitialAdIDs());
     const QString adID = isLandscapeOrientation(currentOrientation()) ? landscape : portrait;
-    if (interstitial_)
-        interstitial_->setDelegate({});
     // The new video is not ready before it downloaded, whatever the one it replaces was.
     setCanInterstialShow(false);
     setInterstitialFetchComplete(std::move(completion));
-    interstitial_ =
-        std::make_shared<SimulatedFullScreenAd>(AdNetwork::Bytedance, AdKind::Interstitial, adID);
-    interstitial_->setDownloadsVideo(true);
+    setInterstitial(
+        std::make_shared<SimulatedFullScreenAd>(AdNetwork::Bytedance, AdKind::Interstitial, adID));
+    interstitial()->setDownloadsVideo(true);
     watchInterstitial();
-    interstitial_->load();
+    interstitial()->load();
 }
 
 void KelvorBytedanceAdvertiseController::watchInterstitial() {
-    const auto weak = weakSelf();
-    const SimulatedFullScreenAd* ad = interstitial_.get();
-    const auto current = [weak, ad]() -> std::shared_ptr<KelvorBytedanceAdvertiseController> {
-        const auto self = weak.lock();
-        return self && self->interstitial_.get() == ad ? self : nullptr;
+    const auto held = as<KelvorBytedanceAdvertiseController>(heldInterstitial());
+    SimulatedFullScreenAd::Delegate delegate = interstitialDelegate();
+    // The video counts as loaded only once it downloaded, not when its data arrives.
+    delegate.didDownloadVideo = [held] {
+        if (const auto self = held())
+            self->interstitialReady();
     };
-    interstitial_->setDelegate(
-        {.didDownloadVideo =
-             [current] {
-                 if (const auto self = current()) {
-                     self->setCanInterstialShow(true);
-                     self->setFullAndBannerAdsSuccessCount(self->fullAndBannerAdsSuccessCount() +
-                                                           1);
-                     self->finishInterstitialFetch(true, std::nullopt);
-                 }
-             },
-         .didFailToLoad =
-             [current](const platform::Error& error) {
-                 if (const auto self = current()) {
-                     self->interstitial_.reset();
-                     self->setCanInterstialShow(false);
-                     self->finishInterstitialFetch(false, error);
-                     self->countFullScreenFailure();
-                 }
-             },
-         .didClick =
-             [current] {
-                 if (const auto self = current())
-                     self->setInterstitialClickCount(self->interstitialClickCount() + 1);
-             },
-         .willDismiss =
-             [current] {
-                 if (const auto self = current())
-                     self->setLastPresentInterstitialTime(now());
-             },
-         .didDismiss =
-             [current] {
-                 if (const auto self = current()) {
-                     self->interstitial_.reset();
-                     self->setCanInterstialShow(false);
-                     post(kNotificationAdvertiseInterstitialDidDismiss);
-                 }
-             }});
+    delegate.willDismiss = [held] {
+        if (const auto self = held())
+            self->setLastPresentInterstitialTime(now());
+    };
+    interstitial()->setDelegate(std::move(delegate));
 }
 
 bool KelvorBytedanceAdvertiseController::interstitialLoadingState() {
-    return interstitial_ != nullptr;
+    return interstitial() != nullptr;
 }
 
 bool KelvorBytedanceAdvertiseController::showInterstitial(const ScreenController& controller) {
     if (!needsShowAdView())
         return false;
     const ScreenController from = controller ? controller : config().topMostController();
-    if (isAlert(from) || !canInterstialShow() || !interstitial_)
+    if (std::dynamic_pointer_cast<platform::AlertController>(from) || !canInterstialShow() ||
+        !interstitial())
         return false;
     setCanInterstialShow(false);
-    interstitial_->present(from);
+    interstitial()->present(from);
     setInterstitialShowCount(interstitialShowCount() + 1);
     return true;
 }
@@ -163,14 +116,11 @@ bool KelvorBytedanceAdvertiseController::showInterstitialLoadIfNeeded(
     if (!needsShowAdView())
         return false;
     const ScreenController from = controller ? controller : config().topMostController();
-    if (isAlert(from))
+    if (std::dynamic_pointer_cast<platform::AlertController>(from))
         return false;
-    if (canInterstialShow() && interstitial_)
+    if (canInterstialShow() && interstitial())
         return showInterstitial(from);
-    loadInterstitialComplete([weak = weakSelf(), from](bool success, const auto&) {
-        if (const auto self = weak.lock(); self && success)
-            self->showInterstitial(from);
-    });
+    loadAndShowInterstitial(from);
     return true;
 }
 
@@ -181,83 +131,52 @@ void KelvorBytedanceAdvertiseController::requestAppOpenAdComplete(AdLoadCompleti
         fail(completion);
         return;
     }
-    if (splashAd_)
-        splashAd_->setDelegate({});
-    splashAd_.reset();
-    setCanAppOpenAdShow(false);
-    // A request still waiting is answered now; the replaced splash ad reports nothing more.
-    replaceAppOpenAdFetchComplete(nullptr);
-    if (isClickCountTooMany() || !isConfigureSetDone() ||
-        config().bytedanceAppOpenAdID().isEmpty()) {
-        fail(completion);
+    if (!beginAppOpenAdRequest(std::move(completion), config().bytedanceAppOpenAdID()))
         return;
-    }
     QString slotID = config().bytedanceAppOpenAdID();
     // Without a landscape slot the portrait one serves in landscape too.
     if (isLandscapeOrientation(currentOrientation()) &&
         !config().bytedanceLandscapeAppOpenAdID().isEmpty())
         slotID = config().bytedanceLandscapeAppOpenAdID();
-    setAppOpenAdFetchComplete(std::move(completion));
-    splashAd_ =
-        std::make_shared<SimulatedFullScreenAd>(AdNetwork::Bytedance, AdKind::AppOpen, slotID);
-    splashAd_->setTimeout(kSplashTimeout);
+    setHeldAppOpenAd(
+        std::make_shared<SimulatedFullScreenAd>(AdNetwork::Bytedance, AdKind::AppOpen, slotID));
+    splashAd()->setTimeout(kSplashTimeout);
     watchSplashAd();
-    splashAd_->load();
+    splashAd()->load();
     setCurrOpenAdOrientation(currentOrientation());
 }
 
 void KelvorBytedanceAdvertiseController::watchSplashAd() {
-    const auto weak = weakSelf();
-    const SimulatedFullScreenAd* ad = splashAd_.get();
-    const auto current = [weak, ad]() -> std::shared_ptr<KelvorBytedanceAdvertiseController> {
-        const auto self = weak.lock();
-        return self && self->splashAd_.get() == ad ? self : nullptr;
+    const auto held = as<KelvorBytedanceAdvertiseController>(heldAppOpenAdOnly());
+    SimulatedFullScreenAd::Delegate delegate = appOpenAdDelegate();
+    delegate.didLoad = [held] {
+        if (const auto self = held())
+            self->appOpenAdReady();
     };
-    splashAd_->setDelegate({.didLoad =
-                                [current] {
-                                    if (const auto self = current()) {
-                                        self->setAppOpenAdLoadTime(now());
-                                        self->setCanAppOpenAdShow(true);
-                                        self->setFullAndBannerAdsSuccessCount(
-                                            self->fullAndBannerAdsSuccessCount() + 1);
-                                        self->finishAppOpenAdFetch(true, std::nullopt);
-                                    }
-                                },
-                            .didFailToLoad =
-                                [current](const platform::Error& error) {
-                                    if (const auto self = current()) {
-                                        self->splashAd_.reset();
-                                        self->setCanAppOpenAdShow(false);
-                                        self->countFullScreenFailure();
-                                        self->finishAppOpenAdFetch(false, error);
-                                    }
-                                },
-                            .didFailToPresent =
-                                [current](const platform::Error& error) {
-                                    if (const auto self = current()) {
-                                        // A splash that cannot render would fail again: drop it.
-                                        self->splashAd_.reset();
-                                        self->setCanAppOpenAdShow(false);
-                                        self->runOpenAdPresentFailBlock(error);
-                                    }
-                                },
-                            .didClick =
-                                [current] {
-                                    if (const auto self = current()) {
-                                        self->setAppOpenAdClickCount(self->appOpenAdClickCount() +
-                                                                     1);
-                                        self->runOpenAdClickBlock();
-                                    }
-                                },
-                            .didDismiss =
-                                [current] {
-                                    if (const auto self = current()) {
-                                        self->setCanAppOpenAdShow(false);
-                                        post(kNotificationAppOpenAdsDidDismiss);
-                                        self->runOpenAdDismissBlock();
-                                        self->setLastPresentOpenAdTime(now());
-                                    }
-                                }});
+    delegate.didFailToLoad = [held](const platform::Error& error) {
+        if (const auto self = held()) {
+            self->setHeldAppOpenAd(nullptr);
+            self->setCanAppOpenAdShow(false);
+            self->countFullScreenFailure();
+            self->finishAppOpenAdFetch(false, error);
+        }
+    };
+    delegate.didFailToPresent = [held](const platform::Error& error) {
+        if (const auto self = held()) {
+            // A splash that cannot render would fail again each time it is shown: drop it.
+            self->setHeldAppOpenAd(nullptr);
+            self->setCanAppOpenAdShow(false);
+            self->runOpenAdPresentFailBlock(error);
+        }
+    };
+    // The close time is taken once the splash closed.
+    delegate.didDismiss = [held, closed = delegate.didDismiss] {
+        if (const auto self = held()) {
+            closed();
+            self->setLastPresentOpenAdTime(now());
+        }
+    };
+    splashAd()->setDelegate(std::move(delegate));
 }
 
 void KelvorBytedanceAdvertiseController::requestAppOpenAdIfNeededComplete(
@@ -266,7 +185,7 @@ void KelvorBytedanceAdvertiseController::requestAppOpenAdIfNeededComplete(
         fail(completion);
         return;
     }
-    if (splashAd_) {
+    if (splashAd()) {
         if (completion)
             completion(true, std::nullopt);
         return;
@@ -275,11 +194,10 @@ void KelvorBytedanceAdvertiseController::requestAppOpenAdIfNeededComplete(
 }
 
 bool KelvorBytedanceAdvertiseController::showAppOpenAd() {
-    if (!needsShowAdView() || !splashAd_)
+    if (!needsShowAdView() || !splashAd())
         return false;
-    const ScreenController from = config().topMostFullScreenViewController();
     setCanAppOpenAdShow(false);
-    splashAd_->present(from);
+    splashAd()->present(config().topMostFullScreenViewController());
     return true;
 }
 
@@ -289,7 +207,7 @@ bool KelvorBytedanceAdvertiseController::tryToPresentAppOpenAd() {
     const qint64 orientation = currentOrientation();
     if (currOpenAdOrientation() != 0 && orientation != 0 && currOpenAdOrientation() != orientation)
         return tryToLoadAndPresentAppOpenAd();
-    if (splashAd_)
+    if (splashAd())
         return showAppOpenAd();
     requestAppOpenAdComplete(nullptr);
     return false;

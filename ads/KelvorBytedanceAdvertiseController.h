@@ -2,13 +2,6 @@
 
 #include "ads/KelvorAdvertiseController.h"
 
-#include <QPointer>
-
-namespace platform {
-class SimulatedBannerView;
-class SimulatedFullScreenAd;
-} // namespace platform
-
 // Drives the Bytedance network: its client's start, the full-screen video ad that serves as
 // the interstitial (ready only once its video downloaded) and the splash ad that serves as the
 // app-open ad, with landscape ad slots in landscape orientations. Full-screen failures are
@@ -40,16 +33,11 @@ public:
     bool tryToLoadAndPresentAppOpenAd() override;
     bool showAppOpenAd() override;
 
-    const std::shared_ptr<platform::SimulatedFullScreenAd>& interstitial() const {
-        return interstitial_;
+    const std::shared_ptr<platform::SimulatedFullScreenAd>& splashAd() const {
+        return heldAppOpenAd();
     }
-    const std::shared_ptr<platform::SimulatedFullScreenAd>& splashAd() const { return splashAd_; }
 
 private:
     void watchInterstitial();
     void watchSplashAd();
-    std::weak_ptr<KelvorBytedanceAdvertiseController> weakSelf();
-
-    std::shared_ptr<platform::SimulatedFullScreenAd> interstitial_;
-    std::shared_ptr<platform::SimulatedFullScreenAd> splashAd_;
 };

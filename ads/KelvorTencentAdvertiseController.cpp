@@ -5,7 +5,6 @@
 #include "platform/services/SimulatedBannerView.h"
 #include "platform/services/SimulatedFullScreenAd.h"
 #include "platform/ui/AlertController.h"
-#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
@@ -21,10 +20,6 @@ KelvorQVSettingsAppConfig& config() {
     return KelvorQVSettingsAppConfig::shareInstance();
 }
 
-bool isAlert(const KelvorAdvertiseController::ScreenController& controller) {
-    return std::dynamic_pointer_cast<platform::AlertController>(controller) != nullptr;
-}
-
 bool fullScreenVariant() {
     return config().tencentInterstitialAdDisplayType() ==
            KelvorTencentAdvertiseController::kFullScreenDisplayType;
@@ -34,15 +29,6 @@ bool fullScreenVariant() {
 
 KelvorTencentAdvertiseController::KelvorTencentAdvertiseController() {
     setIsConfigureSetDone(false);
-}
-
-KelvorTencentAdvertiseController::~KelvorTencentAdvertiseController() {
-    if (bannerView_ && !bannerView_->parentWidget())
-        delete bannerView_.data();
-}
-
-std::weak_ptr<KelvorTencentAdvertiseController> KelvorTencentAdvertiseController::weakSelf() {
-    return std::static_pointer_cast<KelvorTencentAdvertiseController>(shared_from_this());
 }
 
 KelvorAdvertiseController::ScreenController
@@ -68,7 +54,7 @@ void KelvorTencentAdvertiseController::initConfigureInfoWithCompletion(StartComp
             completion(false);
         return;
     }
-    client.start([weak = weakSelf(), completion](bool started, const auto&) {
+    client.start([weak = weak_from_this(), completion](bool started, const auto&) {
         const auto self = weak.lock();
         if (!self)
             return;
@@ -89,7 +75,7 @@ void KelvorTencentAdvertiseController::fetchBannerViewInViewController(
 }
 
 void KelvorTencentAdvertiseController::loadBannerView(const ScreenController& controller) {
-    if (bannerView_)
+    if (bannerView())
         return;
     reloadLoadBannerView(controller);
 }
@@ -104,160 +90,71 @@ void KelvorTencentAdvertiseController::reloadLoadBannerView(const ScreenControll
         generateBannerAdAndCallback();
         return;
     }
-    buildBannerView(controller);
-}
-
-void KelvorTencentAdvertiseController::buildBannerView(const ScreenController& controller) {
-    dropBannerView();
     const double width = controller && controller->view() ? controller->view()->width() : 0;
-    const QString adID = chooseAdID(config().tencentBannerAdID(), config().tencentBannerAdIDs());
-    bannerView_ = new SimulatedBannerView(AdNetwork::Tencent, adID,
-                                          KelvorAdsBannerSize::sizeForWidth(width, isPad()));
-    bannerView_->setAnimated(true);
-    bannerView_->setRefreshInterval(kBannerRefreshSeconds);
-    const auto weak = weakSelf();
-    bannerView_->setDelegate(
-        {.didReceiveAd =
-             [weak] {
-                 const auto self = weak.lock();
-                 if (!self || !self->bannerView_)
-                     return;
-                 QWidget* container = self->showInBannerView(self->bannerView_);
-                 self->setIsBannerViewLoaded(true);
-                 if (const BannerCompletion complete = self->handler())
-                     complete(container);
-             },
-         .didFailToReceiveAd =
-             [weak](const platform::Error&) {
-                 const auto self = weak.lock();
-                 if (!self || self->isBannerViewLoaded())
-                     return;
-                 self->generateBannerAdAndCallback();
-                 if (!self->showBannerView())
-                     self->dropBannerView();
-             },
-         .didRender = nullptr,
-         .didFailToRender = nullptr,
-         .didClick =
-             [weak] {
-                 if (const auto self = weak.lock()) {
-                     self->setBannerAdClickCount(self->bannerAdClickCount() + 1);
-                     self->checkClickCountAndDealWithIt();
-                 }
-             }});
-    bannerView_->load();
-}
-
-void KelvorTencentAdvertiseController::dropBannerView() {
-    if (!bannerView_)
-        return;
-    bannerView_->setDelegate({});
-    if (!bannerView_->parentWidget())
-        delete bannerView_.data();
-    bannerView_ = nullptr;
-}
-
-void KelvorTencentAdvertiseController::generateBannerAdAndCallback() {
-    if (const BannerCompletion complete = handler())
-        complete(nullptr);
-}
-
-void KelvorTencentAdvertiseController::checkClickCountAndDealWithIt() {
-    if (isClickCountTooMany())
-        removeBannerAdViewParluneTemporaryly();
+    auto* view = new SimulatedBannerView(
+        AdNetwork::Tencent, chooseAdID(config().tencentBannerAdID(), config().tencentBannerAdIDs()),
+        KelvorAdsBannerSize::sizeForWidth(width, isPad()));
+    view->setAnimated(true);
+    view->setRefreshInterval(kBannerRefreshSeconds);
+    buildBannerView(view, false);
 }
 
 void KelvorTencentAdvertiseController::closeAdvertise() {
-    if (bannerView_)
-        platform::View::removeFromSuperview(bannerView_);
-    dropBannerView();
-    if (QWidget* container = showBannerView())
-        platform::View::removeFromSuperview(container);
-    setShowBannerView(nullptr);
-    setIsBannerViewLoaded(false);
+    takeDownBanner();
 }
 
 void KelvorTencentAdvertiseController::removeBannerAdViewParluneTemporaryly() {
-    closeAdvertise();
+    takeDownBanner();
 }
 
 // Interstitial.
 
 void KelvorTencentAdvertiseController::loadInterstitialComplete(AdLoadCompletion completion) {
-    if (!needsShowAdView() || !config().internetConnected() || isClickCountTooMany() ||
-        !isConfigureSetDone() || (interstitial_ && !canInterstialShow())) {
-        fail(completion);
+    if (refusesInterstitialLoad(completion))
         return;
-    }
     const QString adID =
         chooseAdID(config().tencentInterstitialAdID(), config().tencentInterstitialAdIDs());
-    if (interstitial_)
-        interstitial_->setDelegate({});
     setInterstitialFetchComplete(std::move(completion));
-    interstitial_ =
-        std::make_shared<SimulatedFullScreenAd>(AdNetwork::Tencent, AdKind::Interstitial, adID);
-    interstitial_->setVideoMuted(true);
-    interstitial_->setAllowsCellularAutoPlay(true);
-    interstitial_->setFullScreenVariant(fullScreenVariant());
+    setInterstitial(
+        std::make_shared<SimulatedFullScreenAd>(AdNetwork::Tencent, AdKind::Interstitial, adID));
+    interstitial()->setVideoMuted(true);
+    interstitial()->setAllowsCellularAutoPlay(true);
+    interstitial()->setFullScreenVariant(fullScreenVariant());
     watchInterstitial();
-    interstitial_->load();
+    interstitial()->load();
 }
 
 void KelvorTencentAdvertiseController::watchInterstitial() {
-    const auto weak = weakSelf();
-    const SimulatedFullScreenAd* ad = interstitial_.get();
-    const auto current = [weak, ad]() -> std::shared_ptr<KelvorTencentAdvertiseController> {
-        const auto self = weak.lock();
-        return self && self->interstitial_.get() == ad ? self : nullptr;
+    const auto held = as<KelvorTencentAdvertiseController>(heldInterstitial());
+    SimulatedFullScreenAd::Delegate delegate = interstitialDelegate();
+    delegate.didLoad = [held] {
+        if (const auto self = held())
+            self->interstitialReady();
     };
-    interstitial_->setDelegate(
-        {.didLoad =
-             [current] {
-                 if (const auto self = current()) {
-                     self->setCanInterstialShow(true);
-                     self->setFullAndBannerAdsSuccessCount(self->fullAndBannerAdsSuccessCount() +
-                                                           1);
-                     self->finishInterstitialFetch(true, std::nullopt);
-                 }
-             },
-         .didFailToLoad =
-             [current](const platform::Error& error) {
-                 if (const auto self = current()) {
-                     self->interstitial_.reset();
-                     self->setCanInterstialShow(false);
-                     self->finishInterstitialFetch(false, error);
-                     self->countFullScreenFailure();
-                 }
-             },
-         .didClick =
-             [current] {
-                 if (const auto self = current())
-                     self->setInterstitialClickCount(self->interstitialClickCount() + 1);
-             },
-         .didDismiss =
-             [current] {
-                 if (const auto self = current()) {
-                     self->interstitial_.reset();
-                     self->setCanInterstialShow(false);
-                     post(kNotificationAdvertiseInterstitialDidDismiss);
-                     self->setLastPresentInterstitialTime(now());
-                 }
-             }});
+    // The close time is taken once the interstitial closed.
+    delegate.didDismiss = [held, closed = delegate.didDismiss] {
+        if (const auto self = held()) {
+            closed();
+            self->setLastPresentInterstitialTime(now());
+        }
+    };
+    interstitial()->setDelegate(std::move(delegate));
 }
 
 bool KelvorTencentAdvertiseController::interstitialLoadingState() {
-    return interstitial_ != nullptr;
+    return interstitial() != nullptr;
 }
 
 bool KelvorTencentAdvertiseController::showInterstitial(const ScreenController& controller) {
     if (!needsShowAdView())
         return false;
     const ScreenController from = controller ? controller : topMostController();
-    if (isAlert(from) || !canInterstialShow() || !interstitial_ || !interstitial_->isValid())
+    if (std::dynamic_pointer_cast<platform::AlertController>(from) || !canInterstialShow() ||
+        !interstitial() || !interstitial()->isValid())
         return false;
     setCanInterstialShow(false);
-    interstitial_->setFullScreenVariant(fullScreenVariant());
-    interstitial_->present(from);
+    interstitial()->setFullScreenVariant(fullScreenVariant());
+    interstitial()->present(from);
     setInterstitialShowCount(interstitialShowCount() + 1);
     return true;
 }
@@ -267,14 +164,11 @@ bool KelvorTencentAdvertiseController::showInterstitialLoadIfNeeded(
     if (!needsShowAdView())
         return false;
     const ScreenController from = controller ? controller : topMostController();
-    if (isAlert(from))
+    if (std::dynamic_pointer_cast<platform::AlertController>(from))
         return false;
-    if (canInterstialShow() && interstitial_ && interstitial_->isValid())
+    if (canInterstialShow() && interstitial() && interstitial()->isValid())
         return showInterstitial(from);
-    loadInterstitialComplete([weak = weakSelf(), from](bool success, const auto&) {
-        if (const auto self = weak.lock(); self && success)
-            self->showInterstitial(from);
-    });
+    loadAndShowInterstitial(from);
     return true;
 }
 
@@ -285,75 +179,41 @@ void KelvorTencentAdvertiseController::requestAppOpenAdComplete(AdLoadCompletion
         fail(completion);
         return;
     }
-    if (splashAd_)
-        splashAd_->setDelegate({});
-    splashAd_.reset();
-    setCanAppOpenAdShow(false);
-    // A request still waiting is answered now; the replaced splash ad reports nothing more.
-    replaceAppOpenAdFetchComplete(nullptr);
-    if (isClickCountTooMany() || !isConfigureSetDone() || config().tencentAppOpenAdID().isEmpty()) {
-        fail(completion);
+    if (!beginAppOpenAdRequest(std::move(completion), config().tencentAppOpenAdID()))
         return;
-    }
-    setAppOpenAdFetchComplete(std::move(completion));
-    splashAd_ = std::make_shared<SimulatedFullScreenAd>(AdNetwork::Tencent, AdKind::AppOpen,
-                                                        config().tencentAppOpenAdID());
-    splashAd_->setTimeout(kSplashFetchDelay);
+    setHeldAppOpenAd(std::make_shared<SimulatedFullScreenAd>(AdNetwork::Tencent, AdKind::AppOpen,
+                                                             config().tencentAppOpenAdID()));
+    splashAd()->setTimeout(kSplashFetchDelay);
     watchSplashAd();
-    splashAd_->load();
+    splashAd()->load();
 }
 
 void KelvorTencentAdvertiseController::watchSplashAd() {
-    const auto weak = weakSelf();
-    const SimulatedFullScreenAd* ad = splashAd_.get();
-    const auto current = [weak, ad]() -> std::shared_ptr<KelvorTencentAdvertiseController> {
-        const auto self = weak.lock();
-        return self && self->splashAd_.get() == ad ? self : nullptr;
-    };
+    const auto held = as<KelvorTencentAdvertiseController>(heldAppOpenAdOnly());
     // The client's one failure report, for a failed load as for a failed presentation.
-    const auto failed = [current](const platform::Error& error) {
-        if (const auto self = current()) {
+    const auto failed = [held](const platform::Error& error) {
+        if (const auto self = held()) {
             self->countFullScreenFailure();
-            self->splashAd_.reset();
+            self->setHeldAppOpenAd(nullptr);
             self->setCanAppOpenAdShow(false);
             self->finishAppOpenAdFetch(false, error);
             self->runOpenAdPresentFailBlock(error);
         }
     };
-    splashAd_->setDelegate({.didLoad =
-                                [current] {
-                                    if (const auto self = current()) {
-                                        self->setFullAndBannerAdsSuccessCount(
-                                            self->fullAndBannerAdsSuccessCount() + 1);
-                                        self->setCanAppOpenAdShow(true);
-                                        self->setAppOpenAdLoadTime(now());
-                                        self->finishAppOpenAdFetch(true, std::nullopt);
-                                        self->setCurrOpenAdOrientation(currentOrientation());
-                                    }
-                                },
-                            .didFailToLoad = failed,
-                            .didFailToPresent = failed,
-                            .didClick =
-                                [current] {
-                                    if (const auto self = current()) {
-                                        self->setAppOpenAdClickCount(self->appOpenAdClickCount() +
-                                                                     1);
-                                        self->runOpenAdClickBlock();
-                                    }
-                                },
-                            .willDismiss =
-                                [current] {
-                                    if (const auto self = current())
-                                        self->setLastPresentOpenAdTime(now());
-                                },
-                            .didDismiss =
-                                [current] {
-                                    if (const auto self = current()) {
-                                        self->setCanAppOpenAdShow(false);
-                                        post(kNotificationAppOpenAdsDidDismiss);
-                                        self->runOpenAdDismissBlock();
-                                    }
-                                }});
+    SimulatedFullScreenAd::Delegate delegate = appOpenAdDelegate();
+    delegate.didLoad = [held] {
+        if (const auto self = held()) {
+            self->setCurrOpenAdOrientation(currentOrientation());
+            self->appOpenAdReady();
+        }
+    };
+    delegate.didFailToLoad = failed;
+    delegate.didFailToPresent = failed;
+    delegate.willDismiss = [held] {
+        if (const auto self = held())
+            self->setLastPresentOpenAdTime(now());
+    };
+    splashAd()->setDelegate(std::move(delegate));
 }
 
 void KelvorTencentAdvertiseController::requestAppOpenAdIfNeededComplete(
@@ -362,7 +222,7 @@ void KelvorTencentAdvertiseController::requestAppOpenAdIfNeededComplete(
         fail(completion);
         return;
     }
-    if (splashAd_) {
+    if (splashAd()) {
         if (completion)
             completion(true, std::nullopt);
         return;
@@ -371,21 +231,21 @@ void KelvorTencentAdvertiseController::requestAppOpenAdIfNeededComplete(
 }
 
 bool KelvorTencentAdvertiseController::showAppOpenAd() {
-    if (!needsShowAdView() || !splashAd_ || !splashAd_->isValid())
+    if (!needsShowAdView() || !splashAd() || !splashAd()->isValid())
         return false;
     platform::Window* window = platform::Window::keyWindow();
     const ScreenController root = window ? window->rootViewController() : nullptr;
     if (!root)
         return false;
     setCanAppOpenAdShow(false);
-    splashAd_->present(root);
+    splashAd()->present(root);
     return true;
 }
 
 bool KelvorTencentAdvertiseController::tryToPresentAppOpenAd() {
     if (!needsShowAdView())
         return false;
-    if (splashAd_ && splashAd_->isValid())
+    if (splashAd() && splashAd()->isValid())
         return showAppOpenAd();
     requestAppOpenAdComplete(nullptr);
     return false;

@@ -2,14 +2,6 @@
 
 #include "ads/KelvorAdvertiseController.h"
 
-#include "platform/services/SimulatedBannerView.h"
-
-#include <QPointer>
-
-namespace platform {
-class SimulatedFullScreenAd;
-} // namespace platform
-
 // Drives the Tencent network: its client's registration and start, interstitials (ordinary or
 // full-screen) and the splash ad that serves as the app-open ad on phones. Full-screen failures
 // are counted; the second one of the process reports the module error. Its own banner
@@ -21,7 +13,6 @@ public:
     static constexpr qint64 kFullScreenDisplayType = 1;
 
     KelvorTencentAdvertiseController();
-    ~KelvorTencentAdvertiseController() override;
 
     void initConfigureInfo() override;
     void initConfigureInfoWithCompletion(StartCompletion completion) override;
@@ -46,23 +37,11 @@ public:
     bool showAppOpenAd() override;
 
     ScreenController topMostController() const;
-    void generateBannerAdAndCallback();
-    void checkClickCountAndDealWithIt();
-
-    platform::SimulatedBannerView* bannerView() const { return bannerView_; }
-    const std::shared_ptr<platform::SimulatedFullScreenAd>& interstitial() const {
-        return interstitial_;
+    const std::shared_ptr<platform::SimulatedFullScreenAd>& splashAd() const {
+        return heldAppOpenAd();
     }
-    const std::shared_ptr<platform::SimulatedFullScreenAd>& splashAd() const { return splashAd_; }
 
 private:
-    void buildBannerView(const ScreenController& controller);
-    void dropBannerView();
     void watchInterstitial();
     void watchSplashAd();
-    std::weak_ptr<KelvorTencentAdvertiseController> weakSelf();
-
-    QPointer<platform::SimulatedBannerView> bannerView_;
-    std::shared_ptr<platform::SimulatedFullScreenAd> interstitial_;
-    std::shared_ptr<platform::SimulatedFullScreenAd> splashAd_;
 };
