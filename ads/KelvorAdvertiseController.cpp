@@ -51,24 +51,40 @@ qint64 interstitialFloor() {
 
 } // namespace
 
+namespace {
+
+struct SharedInstances {
+    std::shared_ptr<KelvorAdvertiseController> admob;
+    std::shared_ptr<KelvorAdvertiseController> tencent;
+    std::shared_ptr<KelvorAdvertiseController> bytedance;
+    std::shared_ptr<KelvorAdvertiseController> standalone;
+};
+
+SharedInstances& sharedInstances() {
+    static SharedInstances instances;
+    return instances;
+}
+
+} // namespace
+
 std::shared_ptr<KelvorAdvertiseController> KelvorAdvertiseController::shareAdmobInstance() {
-    static std::shared_ptr<KelvorAdvertiseController> instance;
-    return instanceIn<KelvorAdmobAdvertiseController>(instance);
+    return instanceIn<KelvorAdmobAdvertiseController>(sharedInstances().admob);
 }
 
 std::shared_ptr<KelvorAdvertiseController> KelvorAdvertiseController::shareTencentInstance() {
-    static std::shared_ptr<KelvorAdvertiseController> instance;
-    return instanceIn<KelvorTencentAdvertiseController>(instance);
+    return instanceIn<KelvorTencentAdvertiseController>(sharedInstances().tencent);
 }
 
 std::shared_ptr<KelvorAdvertiseController> KelvorAdvertiseController::shareBytedanceInstance() {
-    static std::shared_ptr<KelvorAdvertiseController> instance;
-    return instanceIn<KelvorBytedanceAdvertiseController>(instance);
+    return instanceIn<KelvorBytedanceAdvertiseController>(sharedInstances().bytedance);
 }
 
 std::shared_ptr<KelvorAdvertiseController> KelvorAdvertiseController::shareInstance() {
-    static std::shared_ptr<KelvorAdvertiseController> instance;
-    return instanceIn<KelvorAdmobAdvertiseController>(instance);
+    return instanceIn<KelvorAdmobAdvertiseController>(sharedInstances().standalone);
+}
+
+void KelvorAdvertiseController::resetSharedInstances() {
+    sharedInstances() = {};
 }
 
 KelvorAdvertiseController::KelvorAdvertiseController() = default;

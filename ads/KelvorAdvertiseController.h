@@ -53,6 +53,8 @@ public:
     static std::shared_ptr<KelvorAdvertiseController> shareBytedanceInstance();
     // An Admob controller of its own, apart from the one shareAdmobInstance answers.
     static std::shared_ptr<KelvorAdvertiseController> shareInstance();
+    // Drops the controllers, so that the next use makes them afresh as in a new process (tests).
+    static void resetSharedInstances();
 
     KelvorAdvertiseController();
     virtual ~KelvorAdvertiseController();
