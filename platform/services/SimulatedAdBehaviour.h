@@ -16,12 +16,12 @@ enum class AdKind { Banner, Interstitial, AppOpen };
 
 // How one kind of ad of one simulated network behaves.
 struct AdKindBehaviour {
-    bool fill = true;                 // a load delivers an ad; otherwise it fails with `errorCode`
-    double delay = 1.0;               // seconds from a load to its outcome
-    qint64 errorCode = 3;             // the error of a load without fill
-    bool presentFails = false;        // presenting (or rendering) the ad fails
-    std::optional<double> clickAfter; // seconds after the ad appeared when it is clicked
-    std::optional<double> closeAfter; // seconds after it appeared when it is closed
+    bool fill = true;          // a load delivers an ad; otherwise it fails with `errorCode`
+    double delay = 1.0;        // seconds from a load to its outcome
+    qint64 errorCode = 3;      // the error of a load without fill
+    bool presentFails = false; // presenting (or rendering) the ad fails
+    std::optional<double> clickAfter{}; // seconds after the ad appeared when it is clicked
+    std::optional<double> closeAfter{}; // seconds after it appeared when it is closed
 };
 
 struct AdNetworkBehaviour {
