@@ -5,7 +5,6 @@
 #include "platform/services/SimulatedAdScreen.h"
 #include "platform/services/SimulatedBannerView.h"
 #include "platform/services/SimulatedFullScreenAd.h"
-#include "platform/ui/View.h"
 
 #include <QAbstractButton>
 
