@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kCloseButtonSide = 44;
 constexpr int kCloseButtonMargin = 16;
+constexpr int kCloseTitleSize = 24;
 const QString kCloseTitle = QStringLiteral("✕");
 
 } // namespace
@@ -39,6 +40,9 @@ void SimulatedAdScreen::loadView() {
     close->setObjectName(QStringLiteral("adCloseButton"));
     close->setTitle(kCloseTitle);
     close->setTitleColor(Qt::white);
+    QFont font = close->font();
+    font.setPixelSize(kCloseTitleSize);
+    close->setTitleFont(font);
     close->resize(kCloseButtonSide, kCloseButtonSide);
     QObject::connect(close, &Button::clicked, close, [this] {
         if (onClose_)
