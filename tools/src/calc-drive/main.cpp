@@ -2,7 +2,8 @@
 // real current time, presses keys on the calculator screen, taps controls by their text, and
 // prints what is shown as one JSON object:
 //   {"screen": ..., "line": ..., "result": ..., "history": [...], "startupMs": ...,
-//    "screens": [...], "texts": [...], "alert": {...} or null}
+//    "ads": [{"network": ..., "kind": ...}, ...], "screens": [...], "texts": [...],
+//    "alert": {...} or null}
 // Keys and taps reach the window as a mouse's presses and releases do. Run with --help for the
 // options.
 
@@ -11,9 +12,11 @@
 #include "calculator/themes/QVSkinUtil.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DataFolder.h"
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioOutputPump.h"
+#include "platform/services/SimulatedAdView.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ApplicationMain.h"
@@ -34,6 +37,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -63,6 +67,7 @@ const char kUsage[] =
     "  --language TAG      first preferred language\n"
     "  --device phone|tablet\n"
     "  --network offline|wifi|cellular\n"
+    "  --country CC        the locale's country (\"cn\" serves the three ad networks in turn)\n"
     "  --keys \"K K ...\"    keys to press, separated by blanks: 0-9 . + - x ÷ ( ) % = AC BS\n"
     "                      (* and / stand for x and ÷)\n"
     "  --tap TEXT          after the keys, taps the first visible enabled control, table row,\n"
@@ -73,9 +78,10 @@ const char kUsage[] =
     "  --wait SECONDS      lets that long pass at the end, before the screenshot and JSON\n"
     "  --screenshot FILE   PNG of the window after the keys\n"
     "Output: one JSON object with the calculator screen's \"screen\", \"line\", \"result\",\n"
-    "\"history\" and \"startupMs\"; \"screens\", the screens shown from the window's root to the\n"
-    "top-most; \"texts\", the top-most screen's visible texts in reading order; and \"alert\",\n"
-    "the alert on screen ({\"title\", \"message\", \"actions\"}) or null.\n";
+    "\"history\" and \"startupMs\"; \"ads\", the ads on screen; \"screens\", the screens shown\n"
+    "from the window's root to the top-most; \"texts\", the top-most screen's visible texts in\n"
+    "reading order; and \"alert\", the alert on screen ({\"title\", \"message\", \"actions\"})\n"
+    "or null.\n";
 
 struct Options {
     QString dataDir;
@@ -84,6 +90,7 @@ struct Options {
     QString language;
     QString device;
     QString network;
+    QString country;
     QStringList keys; // object names of the key buttons
     QStringList taps;
     double waitSeconds = 0;
@@ -155,6 +162,30 @@ QString oneOf(const QString& option, const QString& value, const QStringList& al
     return value;
 }
 
+QString countryOption(const QString& option, const QString& value) {
+    static const QRegularExpression twoLetters(QStringLiteral("^[A-Za-z]{2}$"));
+    if (!twoLetters.match(value).hasMatch())
+        fail(QStringLiteral("%1 needs a two-letter country code, not \"%2\"").arg(option, value));
+    return value.toUpper();
+}
+
+// The machine's language with the given country.
+void applyCountry(const QString& country) {
+    if (!country.isEmpty())
+        platform::Environment::setLocaleIdentifier(platform::Environment::languageCode() + u'_' +
+                                                   country);
+}
+
+// The simulated ads on screen, each as {"network": ..., "kind": ...}.
+QJsonArray adsOnScreen() {
+    QJsonArray ads;
+    for (const platform::SimulatedAdView::OnScreen& ad : platform::SimulatedAdView::adsOnScreen())
+        ads.append(QJsonObject{
+            {QStringLiteral("network"), platform::SimulatedAdBehaviour::networkName(ad.network)},
+            {QStringLiteral("kind"), platform::SimulatedAdBehaviour::kindName(ad.kind)}});
+    return ads;
+}
+
 Options parseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -178,6 +209,8 @@ Options parseOptions(int argc, char** argv) {
             options.device = oneOf(option, value, {"phone", "tablet"});
         } else if (option == QLatin1String("--network")) {
             options.network = oneOf(option, value, {"offline", "wifi", "cellular"});
+        } else if (option == QLatin1String("--country")) {
+            options.country = countryOption(option, value);
         } else if (option == QLatin1String("--keys")) {
             const QStringList keys = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             for (const QString& key : keys) {
@@ -272,11 +305,13 @@ public:
         const QString result = labelText(view, QStringLiteral("resultLabel"));
         const QJsonArray history = historyRows(view);
         std::printf("{\"screen\": %s, \"line\": %s, \"result\": %s, \"history\": %s, "
-                    "\"startupMs\": %lld, \"screens\": %s, \"texts\": %s, \"alert\": %s}\n",
+                    "\"startupMs\": %lld, \"ads\": %s, \"screens\": %s, \"texts\": %s, "
+                    "\"alert\": %s}\n",
                     qPrintable(quoted(className(*screen))), qPrintable(quoted(line)),
                     qPrintable(quoted(result)), compact(history).constData(),
-                    static_cast<long long>(startupMs), compact(shownScreens()).constData(),
-                    compact(topMostTexts()).constData(), alertOnScreen().constData());
+                    static_cast<long long>(startupMs), compact(adsOnScreen()).constData(),
+                    compact(shownScreens()).constData(), compact(topMostTexts()).constData(),
+                    alertOnScreen().constData());
         std::fflush(stdout);
         return 0;
     }
@@ -519,6 +554,7 @@ int main(int argc, char** argv) {
     platform::Scheduler::shared().setClock(clock);
 
     platform::DataFolder::setRoot(dataDir);
+    applyCountry(options.country);
     if (options.skin)
         QVSkinUtil::selectSkinType(*options.skin);
     if (options.sound)
