@@ -8,7 +8,10 @@
 #include <QVarLengthArray>
 #include <bitset>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class JSContext;
 
 // The engine's one vocabulary: operator and constant prototypes, the rules that choose between
 // operators spelled alike, and whether names, shown names or both are matched.
@@ -27,6 +30,7 @@ public:
     using Candidates = QVarLengthArray<std::shared_ptr<MSElement>, 4>;
 
     static MSElementTable& defaultTable();
+    ~MSElementTable();
     MSElementTable(const MSElementTable&) = delete;
     MSElementTable& operator=(const MSElementTable&) = delete;
 
@@ -59,6 +63,9 @@ public:
     void setConstantTable(std::optional<ConstantTable> table);
     const ConflictTable& conflictOperatorDict();
     void setConflictOperatorDict(std::optional<ConflictTable> table);
+    // The script route's one context, made on first request and kept for the process; lines
+    // that never use the script route never make it.
+    JSContext& jsContext();
 
     QString description();
     QString debugDescription() { return description(); }
@@ -94,6 +101,7 @@ private:
     std::optional<OperatorTable> m_operatorTable;
     std::optional<ConstantTable> m_constantTable;
     std::optional<ConflictTable> m_conflictOperatorDict;
+    std::unique_ptr<JSContext> m_jsContext;
 
     Index m_index;
     quint64 m_tableGeneration = 0;

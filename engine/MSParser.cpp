@@ -1,5 +1,8 @@
 #include "engine/MSParser.h"
 
+#include "engine/JSContext.h"
+#include "engine/MSConstant.h"
+#include "engine/MSElementTable.h"
 #include "engine/MSFunctionOperator.h"
 #include "engine/MSNumber.h"
 #include "engine/MSScaner.h"
@@ -7,6 +10,7 @@
 #include "engine/MSValueOperator.h"
 
 #include <QLocale>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +24,14 @@ const QString unexpectedElementFormat = QStringLiteral("计算中预期外的元
 const QString unknownInListFormat = QStringLiteral("计算中的未知元素%@");
 const QString remainingValuesFormat = QStringLiteral("未能完成计算，剩余元素%@");
 const QString noValueText = QStringLiteral("(null)");
+const QString separatorMissingItemsFormat = QStringLiteral("运算符'%@'没有足够的参数");
+const QString operatorMissingItemsFormat = QStringLiteral("运算符'%@'时没有足够的参数");
+const QString unsupportedArgumentCountFormat = QStringLiteral("不支持运算符'%@'的参数数量");
+const QString remainingItemsFormat = QStringLiteral("未能完成解析为JavaScript表达式，剩余元素%@");
+const QString scriptComputeFailedFormat = QStringLiteral("计算表达式：%@时发生错误");
+const QString customExpressionFormat = QStringLiteral("(%@)");
+const QString prefixOrPostfixFormat = QStringLiteral("(%@%@)");
+const QString infixFormat = QStringLiteral("(%@%@%@)");
 const QString separatorName = QStringLiteral(",");
 const QString percentName = QStringLiteral("%");
 const QString plusName = QStringLiteral("+");
@@ -181,6 +193,85 @@ Failure evaluate(const MSElementList& elements, qsizetype i, MSStack<double>& va
     return failure(MSReasonUnknownElement, unknownInListFormat, element->stringValue(), element);
 }
 
+using ScriptStack = MSStack<MSJSItem>;
+
+// How an item is written in script text: a constant by its name, a number by its text, a text
+// as it is; none for any other element.
+std::optional<QString> scriptText(const MSJSItem& item) {
+    if (const QString* text = std::get_if<QString>(&item))
+        return *text;
+    const MSElement* element = std::get<std::shared_ptr<MSElement>>(item).get();
+    if (const auto* constant = MSElementCast<MSConstant>(element))
+        return constant->name();
+    if (const auto* number = MSElementCast<MSNumber>(element))
+        return number->stringValue();
+    return std::nullopt;
+}
+
+QString describeTopFirst(const QList<MSJSItem>& items) {
+    QStringList texts;
+    for (auto it = items.crbegin(); it != items.crend(); ++it)
+        texts.append(scriptText(*it).value_or(QString()));
+    return u'(' + texts.join(QStringLiteral(", ")) + u')';
+}
+
+// Pops the operator's arguments and pushes the operator applied to them as script text.
+template <class Op>
+Failure writeApplied(const Op& op, const std::shared_ptr<MSElement>& element, ScriptStack& stack,
+                     const QString& missingFormat, const QString& missingArgument) {
+    const qint64 count = op.argsCount();
+    if (count < 0 || stack.count() < count)
+        return failure(MSReasonMissingArgument, missingFormat, missingArgument, element);
+    QList<MSJSItem> args = stack.pops(count).value_or(QList<MSJSItem>());
+    std::reverse(args.begin(), args.end());
+    Failure failed;
+    const std::optional<QString> text =
+        MSParser::toolJSExpByOperator(std::static_pointer_cast<MSOperator>(element), args, &failed);
+    if (failed)
+        return failed;
+    stack.push(text.value_or(QString()));
+    return {};
+}
+
+// One step of writing a reverse-Polish list as script text.
+Failure writeScript(const std::shared_ptr<MSElement>& element, ScriptStack& stack) {
+    switch (element->elementType()) {
+    case MSElement::Number:
+        if (!MSElementCast<MSNumber>(element.get()))
+            break;
+        stack.push(element);
+        return {};
+    case MSElement::Operator: {
+        const auto* op = MSElementCast<MSOperator>(element.get());
+        const qint32 style = op ? op->opStyle() : -1;
+        if (style == MSOperator::Pair)
+            return failure(MSReasonUnexpectedElement, unexpectedElementFormat,
+                           element->stringValue(), element);
+        if (const auto* function = MSElementCast<MSFunctionOperator>(op);
+            function && style == MSOperator::Function) {
+            return writeApplied(*function, element, stack, functionMissingArgumentsFormat,
+                                element->stringValue());
+        }
+        const auto* value = MSElementCast<MSValueOperator>(op);
+        if (!value || style != MSOperator::Value)
+            return {};
+        if (value->name() == separatorName) {
+            // The separator leaves its items for the function that follows.
+            if (value->argsCount() < 0 || stack.count() < value->argsCount())
+                return failure(MSReasonMissingArgument, separatorMissingItemsFormat, value->name(),
+                               element);
+            return {};
+        }
+        return writeApplied(*value, element, stack, operatorMissingItemsFormat, value->name());
+    }
+    case MSElement::Unknown:
+        break;
+    default:
+        return {};
+    }
+    return failure(MSReasonUnknownElement, unknownInListFormat, element->stringValue(), element);
+}
+
 } // namespace
 
 std::optional<double> MSParser::parserParluneComputeExpression(const QString& expression,
@@ -230,4 +321,98 @@ std::optional<double> MSParser::parseComputeFromReversePolishArray(const MSEleme
         return std::nullopt;
     }
     return values.pop();
+}
+
+std::optional<MSJSItem>
+MSParser::parserParluneJSExpressionFromExpression(const QString& expression,
+                                                  std::optional<NSError>* error) {
+    const std::optional<MSElementList> elements = parseToReversePolishFromString(expression, error);
+    if (!elements)
+        return std::nullopt;
+    return parseToJSExpressionFromReversePolishArray(*elements, error);
+}
+
+std::optional<MSJSItem>
+MSParser::parseToJSExpressionFromReversePolishArray(const MSElementList& elements,
+                                                    std::optional<NSError>* error) {
+    ScriptStack stack;
+    Failure failed;
+    for (qsizetype i = 0; i < elements.size() && !failed; ++i)
+        failed = writeScript(elements.at(i), stack);
+    if (!failed && stack.count() != 1) {
+        const std::optional<MSJSItem> top = stack.peek();
+        const auto* element = top ? std::get_if<std::shared_ptr<MSElement>>(&*top) : nullptr;
+        failed = failure(MSReasonComputeFailed, remainingItemsFormat,
+                         describeTopFirst(stack.stack()), element ? *element : nullptr);
+    }
+    if (failed) {
+        MSStoreError(error, *failed);
+        return std::nullopt;
+    }
+    MSJSItem item = *stack.pop();
+    if (auto* element = std::get_if<std::shared_ptr<MSElement>>(&item))
+        *element = (*element)->copy();
+    return item;
+}
+
+std::optional<QString> MSParser::toolJSExpByOperator(const std::shared_ptr<MSOperator>& op,
+                                                     const QList<MSJSItem>& args,
+                                                     std::optional<NSError>* error) {
+    if (op->jsTransferOperator())
+        return toolJSExpByOperator(op->jsTransferOperator(), args, error);
+    QStringList texts;
+    for (const MSJSItem& item : args) {
+        if (std::optional<QString> text = scriptText(item))
+            texts.append(std::move(*text));
+    }
+    if (op->blockCustomToExpression())
+        return NSError::stringWithFormat(customExpressionFormat,
+                                         op->blockCustomToExpression()(op->name(), texts));
+    if (const auto* value = MSElementCast<MSValueOperator>(op.get())) {
+        if (texts.size() == 1) {
+            return NSError::stringWithFormat(prefixOrPostfixFormat,
+                                             value->direction() != 0
+                                                 ? QStringList{value->name(), texts.first()}
+                                                 : QStringList{texts.first(), value->name()});
+        }
+        if (texts.size() == 2)
+            return NSError::stringWithFormat(infixFormat, {texts[0], value->name(), texts[1]});
+        MSStoreError(error, failure(MSReasonUnsupported, unsupportedArgumentCountFormat,
+                                    op->stringValue(), op));
+        return std::nullopt;
+    }
+    if (MSElementCast<MSFunctionOperator>(op.get()))
+        return op->name() + u'(' + texts.join(separatorName) + u')';
+    return QStringLiteral("");
+}
+
+std::optional<JSValue> MSParser::parserParluneEvalJavaScript(const QString& script,
+                                                             std::optional<NSError>* error) {
+    std::optional<JSValue> exception;
+    std::optional<JSValue> value =
+        MSElementTable::defaultTable().jsContext().evaluateScript(script, &exception);
+    if (!value) {
+        MSStoreError(error,
+                     NSError::errorWithReason(MSReasonComputeFailed,
+                                              exception ? exception->toString() : QString()));
+    }
+    return value;
+}
+
+std::optional<double>
+MSParser::parserParluneComputeExpressionInJavaScript(const QString& script,
+                                                     std::optional<NSError>* error) {
+    Failure failed;
+    const std::optional<JSValue> value = parserParluneEvalJavaScript(script, &failed);
+    if (failed) {
+        MSStoreError(error, *failed);
+        return std::nullopt;
+    }
+    if (value->isNumber()) {
+        const double number = value->toNumber().value_or(0);
+        if (!(std::isinf(number) && number > 0))
+            return number;
+    }
+    MSStoreError(error, failure(MSReasonComputeFailed, scriptComputeFailedFormat, script, nullptr));
+    return std::nullopt;
 }
