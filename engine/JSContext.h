@@ -24,7 +24,7 @@ public:
     // throws.
     std::optional<JSValue> globalNamed(const QString& name);
 
-    // In seconds of the script's own running time.
+    // Seconds of processor time that one evaluation or call may use.
     double executionTimeLimit() const { return m_executionTimeLimit; }
     void setExecutionTimeLimit(double seconds);
 

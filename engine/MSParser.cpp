@@ -93,12 +93,17 @@ Failure convert(const std::shared_ptr<MSElement>& element, OutputStack& output,
     return {};
 }
 
+// Whether the stack holds the count of items an operator takes.
+template <class Stack> bool holds(const Stack& stack, qint64 count) {
+    return count >= 0 && stack.count() >= count;
+}
+
 // Pops the operator's arguments, computes and pushes the result.
 template <class Op>
 Failure apply(const Op& op, const std::shared_ptr<MSElement>& element, MSStack<double>& values,
               const QString& missingFormat, const QString& missingArgument) {
     const qint64 count = op.argsCount();
-    if (count < 0 || values.count() < count)
+    if (!holds(values, count))
         return failure(MSReasonMissingArgument, missingFormat, missingArgument, element);
     const QList<double>& stack = values.stack();
     const std::optional<double> result =
@@ -139,58 +144,82 @@ Failure percent(const MSValueOperator& op, const MSElementList& elements, qsizet
     return {};
 }
 
-Failure evaluateOperator(const MSElementList& elements, qsizetype i, MSStack<double>& values) {
-    const std::shared_ptr<MSElement>& element = elements.at(i);
-    const auto* op = MSElementCast<MSOperator>(element.get());
-    const qint32 style = op ? op->opStyle() : -1;
-    if (style == MSOperator::Plain)
-        return {};
-    if (style == MSOperator::Pair)
-        return failure(MSReasonUnexpectedElement, unexpectedElementFormat, element->stringValue(),
-                       element);
-    if (const auto* function = MSElementCast<MSFunctionOperator>(op);
-        function && style == MSOperator::Function) {
-        return apply(*function, element, values, functionMissingArgumentsFormat,
-                     element->stringValue());
+// What an element does in a walk over a reverse-Polish list.
+enum class ListRole { Ignored, Operand, Bracket, Function, Separator, ValueOperator, Unknown };
+
+ListRole roleInList(const MSElement& element) {
+    switch (element.elementType()) {
+    case MSElement::Number:
+        return MSElementCast<MSNumber>(&element) ? ListRole::Operand : ListRole::Unknown;
+    case MSElement::Blank:
+        return ListRole::Ignored;
+    case MSElement::Operator:
+        break;
+    default:
+        return ListRole::Unknown;
     }
-    const auto* value = MSElementCast<MSValueOperator>(op);
-    if (!value || style != MSOperator::Value)
-        return failure(MSReasonUnknownElement, unknownInListFormat, element->stringValue(),
-                       element);
-    if (value->name() == percentName)
-        return percent(*value, elements, i, values);
-    if (value->name() == separatorName) {
-        // The separator leaves its values for the function that follows.
-        if (value->argsCount() < 0 || values.count() < value->argsCount())
-            return failure(MSReasonMissingArgument, operatorMissingArgumentsFormat, value->name(),
-                           element);
-        return {};
+    const auto* op = MSElementCast<MSOperator>(&element);
+    switch (op ? op->opStyle() : -1) {
+    case MSOperator::Plain:
+        return ListRole::Ignored;
+    case MSOperator::Pair:
+        return ListRole::Bracket;
+    case MSOperator::Function:
+        return MSElementCast<MSFunctionOperator>(op) ? ListRole::Function : ListRole::Unknown;
+    case MSOperator::Value:
+        if (!MSElementCast<MSValueOperator>(op))
+            return ListRole::Unknown;
+        return op->name() == separatorName ? ListRole::Separator : ListRole::ValueOperator;
+    default:
+        return ListRole::Unknown;
     }
-    return apply(*value, element, values, operatorMissingArgumentsFormat, value->name());
+}
+
+Failure unexpectedInList(const std::shared_ptr<MSElement>& element) {
+    return failure(MSReasonUnexpectedElement, unexpectedElementFormat, element->stringValue(),
+                   element);
+}
+
+Failure unknownInList(const std::shared_ptr<MSElement>& element) {
+    return failure(MSReasonUnknownElement, unknownInListFormat, element->stringValue(), element);
 }
 
 Failure evaluate(const MSElementList& elements, qsizetype i, MSStack<double>& values) {
     const std::shared_ptr<MSElement>& element = elements.at(i);
-    switch (element->elementType()) {
-    case MSElement::Number: {
-        const auto* number = MSElementCast<MSNumber>(element.get());
-        if (!number)
-            break;
-        const std::optional<double> value = number->numberValue();
+    switch (roleInList(*element)) {
+    case ListRole::Ignored:
+        return {};
+    case ListRole::Operand: {
+        const std::optional<double> value = static_cast<const MSNumber&>(*element).numberValue();
         if (!value)
             return failure(MSReasonComputeFailed, computeFailedFormat, element->stringValue(),
                            element);
         values.push(*value);
         return {};
     }
-    case MSElement::Operator:
-        return evaluateOperator(elements, i, values);
-    case MSElement::Blank:
+    case ListRole::Bracket:
+        return unexpectedInList(element);
+    case ListRole::Function:
+        return apply(static_cast<const MSFunctionOperator&>(*element), element, values,
+                     functionMissingArgumentsFormat, element->stringValue());
+    case ListRole::Separator: {
+        // The separator leaves its values for the function that follows.
+        const auto& separator = static_cast<const MSValueOperator&>(*element);
+        if (!holds(values, separator.argsCount()))
+            return failure(MSReasonMissingArgument, operatorMissingArgumentsFormat,
+                           separator.name(), element);
         return {};
-    default:
+    }
+    case ListRole::ValueOperator: {
+        const auto& value = static_cast<const MSValueOperator&>(*element);
+        if (value.name() == percentName)
+            return percent(value, elements, i, values);
+        return apply(value, element, values, operatorMissingArgumentsFormat, value.name());
+    }
+    case ListRole::Unknown:
         break;
     }
-    return failure(MSReasonUnknownElement, unknownInListFormat, element->stringValue(), element);
+    return unknownInList(element);
 }
 
 using ScriptStack = MSStack<MSJSItem>;
@@ -220,7 +249,7 @@ template <class Op>
 Failure writeApplied(const Op& op, const std::shared_ptr<MSElement>& element, ScriptStack& stack,
                      const QString& missingFormat, const QString& missingArgument) {
     const qint64 count = op.argsCount();
-    if (count < 0 || stack.count() < count)
+    if (!holds(stack, count))
         return failure(MSReasonMissingArgument, missingFormat, missingArgument, element);
     QList<MSJSItem> args = stack.pops(count).value_or(QList<MSJSItem>());
     std::reverse(args.begin(), args.end());
@@ -235,41 +264,33 @@ Failure writeApplied(const Op& op, const std::shared_ptr<MSElement>& element, Sc
 
 // One step of writing a reverse-Polish list as script text.
 Failure writeScript(const std::shared_ptr<MSElement>& element, ScriptStack& stack) {
-    switch (element->elementType()) {
-    case MSElement::Number:
-        if (!MSElementCast<MSNumber>(element.get()))
-            break;
+    switch (roleInList(*element)) {
+    case ListRole::Ignored:
+        return {};
+    case ListRole::Operand:
         stack.push(element);
         return {};
-    case MSElement::Operator: {
-        const auto* op = MSElementCast<MSOperator>(element.get());
-        const qint32 style = op ? op->opStyle() : -1;
-        if (style == MSOperator::Pair)
-            return failure(MSReasonUnexpectedElement, unexpectedElementFormat,
-                           element->stringValue(), element);
-        if (const auto* function = MSElementCast<MSFunctionOperator>(op);
-            function && style == MSOperator::Function) {
-            return writeApplied(*function, element, stack, functionMissingArgumentsFormat,
-                                element->stringValue());
-        }
-        const auto* value = MSElementCast<MSValueOperator>(op);
-        if (!value || style != MSOperator::Value)
-            return {};
-        if (value->name() == separatorName) {
-            // The separator leaves its items for the function that follows.
-            if (value->argsCount() < 0 || stack.count() < value->argsCount())
-                return failure(MSReasonMissingArgument, separatorMissingItemsFormat, value->name(),
-                               element);
-            return {};
-        }
-        return writeApplied(*value, element, stack, operatorMissingItemsFormat, value->name());
-    }
-    case MSElement::Unknown:
-        break;
-    default:
+    case ListRole::Bracket:
+        return unexpectedInList(element);
+    case ListRole::Function:
+        return writeApplied(static_cast<const MSFunctionOperator&>(*element), element, stack,
+                            functionMissingArgumentsFormat, element->stringValue());
+    case ListRole::Separator: {
+        // The separator leaves its items for the function that follows.
+        const auto& separator = static_cast<const MSValueOperator&>(*element);
+        if (!holds(stack, separator.argsCount()))
+            return failure(MSReasonMissingArgument, separatorMissingItemsFormat, separator.name(),
+                           element);
         return {};
     }
-    return failure(MSReasonUnknownElement, unknownInListFormat, element->stringValue(), element);
+    case ListRole::ValueOperator: {
+        const auto& value = static_cast<const MSValueOperator&>(*element);
+        return writeApplied(value, element, stack, operatorMissingItemsFormat, value.name());
+    }
+    case ListRole::Unknown:
+        break;
+    }
+    return unknownInList(element);
 }
 
 } // namespace

@@ -95,6 +95,26 @@ TEST_F(MSParserScriptTest, ReportsWhatCannotBeWritten) {
     }
 }
 
+TEST_F(MSParserScriptTest, WritesHandBuiltListsItemByItem) {
+    auto unknown = std::make_shared<MSElement>();
+    unknown->setStringValue(QStringLiteral("abc"));
+    auto five = table.elementsParluneFromString(QStringLiteral("5")).first();
+    std::optional<NSError> error;
+    EXPECT_FALSE(MSParser::parseToJSExpressionFromReversePolishArray({five, unknown}, &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), MSReasonUnknownElement);
+    EXPECT_EQ(error->localizedDescription(), QStringLiteral("计算中的未知元素abc"));
+
+    // A lone number comes back as a copy of its element.
+    const std::optional<MSJSItem> item =
+        MSParser::parseToJSExpressionFromReversePolishArray({five}, nullptr);
+    ASSERT_TRUE(item);
+    const auto* copy = std::get_if<std::shared_ptr<MSElement>>(&*item);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy->get(), five.get());
+    EXPECT_EQ((*copy)->stringValue(), QStringLiteral("5"));
+}
+
 TEST_F(MSParserScriptTest, WritesOperatorsByTheirOwnRules) {
     auto op = MSValueOperator::operatorWithParluneKeyValue(
         {{MSElementKey::name, QStringLiteral("!")}, {MSElementKey::level, 2}});
