@@ -228,8 +228,6 @@ MSElementTable::MSElementTable() {
     m_operatorSearchType = SearchByName | SearchByShowName;
 }
 
-MSElementTable::~MSElementTable() = default;
-
 MSElementTable& MSElementTable::defaultTable() {
     static MSElementTable table;
     return table;
@@ -403,7 +401,7 @@ void MSElementTable::setConflictOperatorDict(std::optional<ConflictTable> table)
 
 JSContext& MSElementTable::jsContext() {
     if (!m_jsContext)
-        m_jsContext = std::make_unique<JSContext>();
+        m_jsContext = new JSContext();
     return *m_jsContext;
 }
 

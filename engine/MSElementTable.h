@@ -30,7 +30,6 @@ public:
     using Candidates = QVarLengthArray<std::shared_ptr<MSElement>, 4>;
 
     static MSElementTable& defaultTable();
-    ~MSElementTable();
     MSElementTable(const MSElementTable&) = delete;
     MSElementTable& operator=(const MSElementTable&) = delete;
 
@@ -63,8 +62,8 @@ public:
     void setConstantTable(std::optional<ConstantTable> table);
     const ConflictTable& conflictOperatorDict();
     void setConflictOperatorDict(std::optional<ConflictTable> table);
-    // The script route's one context, made on first request and kept for the process; lines
-    // that never use the script route never make it.
+    // The script route's one context, made on first request and kept for the whole process;
+    // lines that never use the script route never make it.
     JSContext& jsContext();
 
     QString description();
@@ -101,7 +100,9 @@ private:
     std::optional<OperatorTable> m_operatorTable;
     std::optional<ConstantTable> m_constantTable;
     std::optional<ConflictTable> m_conflictOperatorDict;
-    std::unique_ptr<JSContext> m_jsContext;
+    // Never destroyed: JavaScriptCore's virtual machine is not taken down while the process
+    // exits.
+    JSContext* m_jsContext = nullptr;
 
     Index m_index;
     quint64 m_tableGeneration = 0;
