@@ -11,6 +11,7 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioOutputPump.h"
+#include "platform/services/StoreLookup.h"
 #include "platform/ui/ApplicationMain.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SyntheticTouch.h"
@@ -322,6 +323,9 @@ int main(int argc, char** argv) {
 
     auto clock = std::make_shared<platform::ManualClock>();
     platform::Scheduler::shared().setClock(clock);
+    // A drive never reaches the real store; a Settings.json in the data folder may point the
+    // store hosts at a server on this machine.
+    platform::StoreLookup::setLoopbackOnly(true);
 
     platform::DataFolder::setRoot(dataDir);
     if (options.skin)
