@@ -145,7 +145,8 @@ bool StoreUpdateChecker::isUpdate(const StoreApp& app) const {
 }
 
 void StoreUpdateChecker::showAlert(const QString& version, quint64 trackId) {
-    if (visibleAlert_.lock())
+    if (const std::shared_ptr<AlertController> shown = visibleAlert_.lock();
+        shown && shown->presentingViewController())
         return;
     std::shared_ptr<ViewController> presenter = presenting_.lock();
     if (!presenter && provider_)

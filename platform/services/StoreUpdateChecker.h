@@ -61,12 +61,12 @@ public:
     // Looks the application up now.
     void checkVersion();
 
+    // A lookup is under way.
+    bool isChecking() const { return checking_; }
     // The version the user chose to skip (empty: none), kept across runs.
     QString skippedVersion() const;
     // When the store last answered; invalid before the first answer.
     QDateTime lastVersionCheckDate() const;
-    // The alert on screen, none when none is.
-    std::shared_ptr<AlertController> visibleAlert() const { return visibleAlert_.lock(); }
 
 private:
     void handle(const StoreApp& app);

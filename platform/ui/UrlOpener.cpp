@@ -4,6 +4,8 @@
 
 #include <QDesktopServices>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -27,8 +29,8 @@ bool UrlOpener::open(const QUrl& url) {
     return opened;
 }
 
-void UrlOpener::setHandler(Handler handler) {
-    installedHandler() = std::move(handler);
+UrlOpener::Handler UrlOpener::setHandler(Handler handler) {
+    return std::exchange(installedHandler(), std::move(handler));
 }
 
 QUrl UrlOpener::desktopForm(const QUrl& url) {

@@ -15,8 +15,8 @@ public:
 
     // Whether the address was handed over.
     static bool open(const QUrl& url);
-    // An empty handler restores the desktop's.
-    static void setHandler(Handler handler);
+    // An empty handler restores the desktop's. Answers the handler it replaces.
+    static Handler setHandler(Handler handler);
 
     // The address the desktop is given for `url`.
     static QUrl desktopForm(const QUrl& url);

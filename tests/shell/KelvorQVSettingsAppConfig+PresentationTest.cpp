@@ -6,9 +6,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "shell/KelvorOxloLocalizeUtil.h"
+#include "support/OpenedUrls.h"
 #include "support/QtPrinters.h"
 
-#include <QDesktopServices>
 #include <QPointer>
 #include <QUrl>
 
@@ -16,22 +16,6 @@ using platform::AlertAction;
 using platform::AlertController;
 using platform::ProgressHUD;
 using platform::ViewController;
-
-// Receives the addresses the application asks the desktop to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    explicit OpenedUrls(const QString& scheme) : scheme_(scheme) {
-        QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(scheme_); }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-
-private:
-    QString scheme_;
-};
 
 namespace {
 
@@ -85,7 +69,7 @@ TEST_F(Presentation, NoWindowMeansNoScreen) {
 
 TEST_F(Presentation, OfflineAlertStacksOverAnAlertOnTheHomeScreen) {
     platform::Application application;
-    OpenedUrls opened("app-settings");
+    OpenedUrls opened;
     auto home = std::make_shared<ViewController>();
     window->setRootViewController(home);
     auto first = alert();
@@ -211,5 +195,3 @@ TEST_F(Presentation, WithoutAnyWindowTheStatusBarOrientationAnswers) {
 }
 
 } // namespace
-
-#include "KelvorQVSettingsAppConfig+PresentationTest.moc"
