@@ -13,6 +13,35 @@ namespace {
 
 using platform::Error;
 
+TEST_F(PlaudoTest, ConfigurationAppliesTheLaunchSettings) {
+    const Plaudo defaults;
+    EXPECT_EQ(defaults.usesUntilPrompt(), 10u);
+    EXPECT_EQ(defaults.eventsUntilPrompt(), 10u);
+    EXPECT_EQ(defaults.maxPromptCount(), 3u);
+    EXPECT_FLOAT_EQ(defaults.daysUntilPrompt(), 10);
+    EXPECT_TRUE(defaults.promptAtLaunch());
+    EXPECT_TRUE(defaults.onlyPromptIfLatestVersion());
+    EXPECT_EQ(defaults.applicationName(), "Parlune");
+    EXPECT_EQ(defaults.applicationVersion(), "1.0.0");
+    EXPECT_EQ(defaults.applicationBundleID(), "app.parlune.calculator");
+    EXPECT_EQ(defaults.appStoreCountry(), "US");
+
+    applyLaunchSettings();
+    const Plaudo& p = plaudo();
+    EXPECT_EQ(p.appStoreID(), 6450000001u);
+    EXPECT_EQ(p.eventsUntilPrompt(), 1u);
+    EXPECT_FLOAT_EQ(p.remindPeriod(), 1);
+    EXPECT_FLOAT_EQ(p.daysUntilPrompt(), 0);
+    EXPECT_EQ(p.usesUntilPrompt(), 1u);
+    EXPECT_FALSE(p.promptAtLaunch());
+    EXPECT_FALSE(p.onlyPromptIfLatestVersion());
+    EXPECT_EQ(p.remindButtonLabel(), "");
+    EXPECT_EQ(p.cancelButtonLabel(), "Remind Me Later");
+    EXPECT_TRUE(p.promptForNewVersionIfUserRated());
+    config().initParluneInfoForRate();
+    EXPECT_EQ(plaudo().delegate(), &config());
+}
+
 // Criteria, each case one change to a state in which the launch settings would prompt.
 TEST_F(PlaudoTest, CriteriaDecideInOrderOnTheManualClock) {
     const QDateTime now = clock->now();
