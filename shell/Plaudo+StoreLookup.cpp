@@ -70,10 +70,11 @@ QString unescaped(const QString& text) {
             continue;
         }
         const QString digits = text.mid(i + 2, 4);
-        const bool hex = next == u'u' && digits.size() == 4 &&
-                         std::all_of(digits.begin(), digits.end(), [](QChar d) {
-                             return d.isDigit() || (d.toLower() >= u'a' && d.toLower() <= u'f');
-                         });
+        const bool hex =
+            next == u'u' && digits.size() == 4 &&
+            std::all_of(digits.begin(), digits.end(), [](QChar d) {
+                return (d >= u'0' && d <= u'9') || (d.toLower() >= u'a' && d.toLower() <= u'f');
+            });
         if (hex) {
             out.append(QChar(digits.toUShort(nullptr, 16)));
             i += 5;

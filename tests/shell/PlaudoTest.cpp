@@ -447,6 +447,7 @@ TEST(PlaudoTextScan, ReadsAValueOutOfJsonTextAndUnescapesInOnePass) {
         {R"({"n":"1, 2, 3", "x":1})", "n", QString("1, 2, 3")},
         {R"({"n":"1, 2"})", "n", QString("1, 2")},
         {R"({"n":"\u00zz", "x":1})", "n", QString("\\u00zz")},
+        {R"({"n":"\u005cu0041", "x":1})", "n", QString("\\u0041")},
         {R"({"n":"last"})", "n", QVariant()},
         {R"({"version":"1.2", "x":1})", "missing", QVariant()},
     };
