@@ -228,11 +228,16 @@ public:
     static QVariant valueForKey(const QString& key, const QString& json);
 
 private:
-    // Copies of the component share no pending work: a copy gets a lifetime of its own.
+    // Pending work (lookups, alert answers) belongs to one state of the component: a copy, and
+    // a component assigned a new state, get a lifetime of their own, and the work of the old
+    // one is dropped when it comes back.
     struct Lifetime {
         Lifetime() = default;
         Lifetime(const Lifetime&) {}
-        Lifetime& operator=(const Lifetime&) { return *this; }
+        Lifetime& operator=(const Lifetime&) {
+            token = std::make_shared<char>();
+            return *this;
+        }
         std::shared_ptr<char> token = std::make_shared<char>();
     };
 
