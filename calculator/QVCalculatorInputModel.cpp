@@ -17,7 +17,8 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcInput, "parlune.input")
+// Per-key detail: off unless QT_LOGGING_RULES turns it on.
+Q_LOGGING_CATEGORY(lcInput, "parlune.input", QtInfoMsg)
 
 const QString kPlus = QStringLiteral("+");
 const QString kMinus = QStringLiteral("-");

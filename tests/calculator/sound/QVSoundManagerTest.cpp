@@ -139,6 +139,30 @@ TEST_F(SoundManagerTest, SpeedSetsTheFileRateAndTheShiftedSpeechRate) {
     shared.setSpeedRate(QVSoundManager::kDefaultSpeedRate);
 }
 
+// Files are looked up and decoded once, so one manager plays the same key again after each
+// change: the file of the new mode or language, at the new speed, for the time that speed takes.
+TEST_F(SoundManagerTest, KeptSoundsFollowModeSpeedAndLanguage) {
+    auto manager = makeManager(QStringLiteral("en"));
+    EXPECT_EQ(pressApart(*manager, 4, {"7", "7"}),
+              (QByteArrayList{file("en.lproj/7.mp3"), file("en.lproj/7.mp3")}));
+    EXPECT_EQ(pressApart(*manager, 3, {"7"}), QByteArrayList{file("piano/P_7.mp3")});
+    setLanguage(QStringLiteral("de"));
+    EXPECT_EQ(pressApart(*manager, 4, {"7"}), QByteArrayList{file("de.lproj/7.mp3")});
+
+    for (const float speed : {1.0f, 1.5f, 0.5f}) {
+        SCOPED_TRACE(speed);
+        manager->setSpeedRate(speed);
+        events->lines.clear();
+        manager->playSoundForParluneButtonStr("7");
+        EXPECT_EQ(events->lines, QByteArrayList{file("de.lproj/7.mp3", speed)});
+        const double heard = manager->audioPlayer()->duration() / speed;
+        clock->advance(heard - 0.02);
+        EXPECT_TRUE(manager->audioPlayer()->isPlaying());
+        clock->advance(0.04);
+        EXPECT_FALSE(manager->audioPlayer()->isPlaying());
+    }
+}
+
 TEST_F(SoundManagerTest, SpeedAndSoundSwitchAreStoredAtOnce) {
     EXPECT_FLOAT_EQ(QVSoundManager().speedRate(), 1.0f);
     EXPECT_TRUE(QVSoundManager().isSoundEnable());
