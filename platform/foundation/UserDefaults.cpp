@@ -1,5 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/foundation/AfterFirstPaint.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Log.h"
@@ -227,13 +228,12 @@ UserDefaults::UserDefaults(const QString& filePath)
     load();
     if (QCoreApplication* app = QCoreApplication::instance()) {
         quitHook_ = std::make_unique<QObject>();
-        QObject::connect(app, &QCoreApplication::aboutToQuit, quitHook_.get(),
-                         [this] { synchronize(); });
+        QObject::connect(app, &QCoreApplication::aboutToQuit, quitHook_.get(), [this] { write(); });
     }
 }
 
 UserDefaults::~UserDefaults() {
-    synchronize();
+    write();
 }
 
 void UserDefaults::load() {
@@ -377,7 +377,11 @@ void UserDefaults::setObject(const QString& key, const QVariant& value) {
         remove(key);
         return;
     }
-    values_.insert(key, normalized(value));
+    QVariant stored = normalized(value);
+    const auto found = values_.constFind(key);
+    if (found != values_.constEnd() && found->metaType() == stored.metaType() && *found == stored)
+        return;
+    values_.insert(key, std::move(stored));
     dirty_ = true;
 }
 
@@ -394,6 +398,24 @@ void UserDefaults::removeAll() {
 }
 
 bool UserDefaults::synchronize() {
+    if (!dirty_)
+        return true;
+    if (AfterFirstPaint::isHolding()) {
+        if (!writeWaiting_) {
+            writeWaiting_ = true;
+            AfterFirstPaint::run([this, alive = std::weak_ptr<int>(alive_)] {
+                if (alive.expired())
+                    return;
+                writeWaiting_ = false;
+                write();
+            });
+        }
+        return true;
+    }
+    return write();
+}
+
+bool UserDefaults::write() {
     if (!dirty_)
         return true;
     const QFileInfo info(path_);

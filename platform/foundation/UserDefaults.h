@@ -71,17 +71,24 @@ public:
     void remove(const QString& key);
     void removeAll();
 
-    // Writes the values to the file when they changed; answers whether the file holds them.
+    // Writes the values to the file when they changed since the last write (a value set to
+    // what it already is changes nothing); answers whether the file holds them. While the
+    // application holds work until its first paint, the write waits for that and the answer
+    // is true.
     bool synchronize();
 
 private:
     void load();
+    bool write();
     void setAsideDamagedFile(const QString& reason);
 
     QString path_;
     QVariantMap values_;
     bool dirty_ = false;
+    bool writeWaiting_ = false;
     std::unique_ptr<QObject> quitHook_;
+    // Lets a write that waits for the first paint find out that the store is gone.
+    std::shared_ptr<int> alive_ = std::make_shared<int>();
 };
 
 } // namespace platform
