@@ -123,7 +123,11 @@ void Button::followDown() {
 }
 
 void Button::mousePressEvent(QMouseEvent* event) {
+    // QAbstractButton paints the pressed look at once and waits on the display for it; held
+    // back here, it goes out with the next frame, together with what the press changed.
+    setUpdatesEnabled(false);
     QAbstractButton::mousePressEvent(event);
+    setUpdatesEnabled(true);
     followDown();
 }
 
