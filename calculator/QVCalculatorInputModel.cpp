@@ -336,6 +336,8 @@ QString QVCalculatorInputModel::computeStrFromParluneCurrentInputStatck() const 
 std::optional<double>
 QVCalculatorInputModel::computeParluneInputText(const QString& text,
                                                 std::optional<NSError>* error) {
+    // The check computes the text too; the computation below reuses its work.
+    const MSParser::RepeatScope once;
     const bool computable = MSExpressionHelper::helperCheckParluneExpression(
         text, [](const NSError& failure, NSRange range) {
             qCDebug(lcInput).noquote()
