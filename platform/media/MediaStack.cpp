@@ -47,15 +47,15 @@ QStringList moduleCandidates() {
 MediaStack* load() {
     using Entry = MediaStack* (*)();
     QStringList failures;
+    // Kept for the life of the process; its end does not unload the module.
+    static QLibrary module;
     for (const QString& candidate : moduleCandidates()) {
         if (!QFileInfo::exists(candidate))
             continue;
-        // Never unloaded: the stack lives as long as the process.
-        auto* module = new QLibrary(candidate);
-        if (auto entry = reinterpret_cast<Entry>(module->resolve(kEntryPoint)))
+        module.setFileName(candidate);
+        if (auto entry = reinterpret_cast<Entry>(module.resolve(kEntryPoint)))
             return entry();
-        failures << module->errorString();
-        delete module;
+        failures << module.errorString();
     }
     qCWarning(lcParlune).noquote()
         << "sound: no sound libraries (" << failures.join(u"; ") << ") - the program stays silent";
