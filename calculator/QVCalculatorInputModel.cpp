@@ -17,7 +17,8 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcInput, "parlune.input")
+// Per-key detail: off unless QT_LOGGING_RULES turns it on.
+Q_LOGGING_CATEGORY(lcInput, "parlune.input", QtInfoMsg)
 
 const QString kPlus = QStringLiteral("+");
 const QString kMinus = QStringLiteral("-");
@@ -340,6 +341,8 @@ QString QVCalculatorInputModel::computeStrFromParluneCurrentInputStatck() const 
 std::optional<double>
 QVCalculatorInputModel::computeParluneInputText(const QString& text,
                                                 std::optional<NSError>* error) {
+    // The check computes the text too; the computation below reuses its work.
+    const MSParser::RepeatScope once;
     const bool computable = MSExpressionHelper::helperCheckParluneExpression(
         text, [](const NSError& failure, NSRange range) {
             qCDebug(lcInput).noquote()

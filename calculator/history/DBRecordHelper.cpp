@@ -9,7 +9,8 @@
 
 #include <sqlite3.h>
 
-Q_LOGGING_CATEGORY(lcRecordStore, "parlune.history")
+// Successful writes are logged only when QT_LOGGING_RULES asks for debug lines.
+Q_LOGGING_CATEGORY(lcRecordStore, "parlune.history", QtInfoMsg)
 
 namespace {
 

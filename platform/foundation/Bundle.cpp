@@ -144,12 +144,16 @@ QString Bundle::pathForResource(const QString& name, const QString& type,
 }
 
 QStringList Bundle::localizations() const {
-    QStringList names;
-    const QStringList folders = QDir(path_).entryList({QStringLiteral("*.lproj")}, QDir::Dirs);
-    for (const QString& folder : folders)
-        names << folder.chopped(6);
-    names.sort();
-    return names;
+    // Every localised lookup asks; the folder is listed again only when it changed.
+    static FileCache<QStringList> cache;
+    return cache.get(path_, [](const QString& path) {
+        QStringList names;
+        const QStringList folders = QDir(path).entryList({QStringLiteral("*.lproj")}, QDir::Dirs);
+        for (const QString& folder : folders)
+            names << folder.chopped(6);
+        names.sort();
+        return names;
+    });
 }
 
 QStringList Bundle::preferredLocalizations() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/AudioEvent.h"
+#include "platform/media/MediaStack.h"
 
 #include <QObject>
 #include <QString>
@@ -13,11 +14,7 @@
 #include <span>
 #include <vector>
 
-typedef struct sf_private_tag SNDFILE;
-
 namespace platform {
-
-class AudioDevice;
 
 // The one mixer of the process. Players and synthesizers queue mono PCM on tracks; the mixer
 // sums the tracks and hands the mix to its sinks: the sound device (when there is one), a WAV
@@ -32,6 +29,9 @@ class AudioDevice;
 //   that became due before they return, so tests finish playback deterministically.
 // The WAV file receives the mix of the stretches where something was playing; silence between
 // sounds is left out. Audio still queued when the output closes is written to it too.
+//
+// The device is opened, and the media stack loaded, with the first sound (the first call for
+// the sample rate or the first audio queued); a WAV file, when one is asked for, at once.
 class AudioOutput : public QObject {
     Q_OBJECT
 public:
@@ -53,8 +53,8 @@ public:
     // Made from the environment on first use; closed when the application quits.
     static AudioOutput& shared();
 
-    int sampleRate() const { return sampleRate_; }
-    bool hasDevice() const { return device_ != nullptr; }
+    int sampleRate();
+    bool hasDevice();
 
     // Without a device: consume this much audio (the clock's pace), then run due callbacks.
     void advance(double seconds);
@@ -82,6 +82,8 @@ private:
         std::deque<std::pair<qint64, std::function<void()>>> marks;
     };
 
+    // Opens the device and the WAV file the options ask for, once.
+    void open();
     quint64 openTrack();
     void closeTrack(quint64 id);
     void enqueue(quint64 id, std::span<const float> samples);
@@ -97,6 +99,8 @@ private:
     qint64 queuedFramesLocked() const;
     void runDueCallbacks();
 
+    Options options_;
+    bool opened_ = false;
     int sampleRate_ = 22050;
     QString resourceFolder_;
     mutable std::mutex mutex_;
@@ -104,8 +108,8 @@ private:
     quint64 nextTrack_ = 1;
     std::deque<std::pair<quint64, std::function<void()>>> due_;
     double advanceCarry_ = 0;
-    SNDFILE* wav_ = nullptr;
-    std::unique_ptr<AudioDevice> device_;
+    std::unique_ptr<MediaStack::WavFile> wav_;
+    std::unique_ptr<MediaStack::Handle> device_;
     std::vector<std::shared_ptr<AudioEventSink>> eventSinks_;
 };
 

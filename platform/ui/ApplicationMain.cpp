@@ -1,10 +1,12 @@
 #include "platform/ui/ApplicationMain.h"
 
+#include "platform/foundation/AfterFirstPaint.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Environment.h"
 #include "platform/ui/SystemClipboard.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QStringList>
 #include <QTimer>
 
@@ -24,6 +26,19 @@ QStringList argumentList(int argc, char** argv) {
     return arguments;
 }
 
+// Watches every object's events until the first paint of any widget, then tells the
+// deferred work and steps out of the way.
+class FirstPaintWatcher : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            AfterFirstPaint::painted();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 void setApplicationDriver(std::function<void(Application&)> run) {
@@ -38,6 +53,10 @@ int applicationMain(int& argc, char** argv, const ApplicationFactory& makeApplic
 
     QApplication qtApplication(argc, argv);
     SystemClipboard::install();
+    // What the first frame does not need waits for it.
+    AfterFirstPaint::hold();
+    FirstPaintWatcher firstPaint;
+    qtApplication.installEventFilter(&firstPaint);
 
     std::unique_ptr<Application> application = makeApplication();
     application->setDelegate(makeDelegate());

@@ -122,8 +122,17 @@ void Button::followDown() {
         setHighlighted(isDown());
 }
 
+void Button::withPaintDeferred(const std::function<void()>& handle) {
+    // QAbstractButton repaints at once on press and release, and waits on the display each
+    // time; held back here, the new look goes out with the next frame, together with what the
+    // key changed elsewhere.
+    setUpdatesEnabled(false);
+    handle();
+    setUpdatesEnabled(true);
+}
+
 void Button::mousePressEvent(QMouseEvent* event) {
-    QAbstractButton::mousePressEvent(event);
+    withPaintDeferred([&] { QAbstractButton::mousePressEvent(event); });
     followDown();
 }
 
@@ -133,7 +142,7 @@ void Button::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void Button::mouseReleaseEvent(QMouseEvent* event) {
-    QAbstractButton::mouseReleaseEvent(event);
+    withPaintDeferred([&] { QAbstractButton::mouseReleaseEvent(event); });
     followDown();
 }
 

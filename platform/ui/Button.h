@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QHash>
 
+#include <functional>
+
 namespace platform {
 
 // A push button whose title, title colour, image and background image are given per control
@@ -63,6 +65,7 @@ protected:
 private:
     template <typename T> T forState(const QHash<int, T>& table, int state) const;
     void followDown();
+    void withPaintDeferred(const std::function<void()>& handle);
 
     QHash<int, QString> titles_;
     QHash<int, QColor> titleColors_;

@@ -132,6 +132,28 @@ TEST_F(Resources, ScreensRenderToPNG) {
     EXPECT_EQ(shot.pixelColor(10, 10), QColor(61, 62, 65));
 }
 
+// The view keeps its image as drawn; each change of image, placement or size draws it anew.
+TEST_F(Views, ImageViewsRedrawWhatChanged) {
+    const Image keyBackground =
+        Image::fromPixmap(QPixmap::fromImage(framed(20, 5))).resizable(QMargins(5, 5, 5, 5));
+    QPixmap blue(10, 10);
+    blue.fill(Qt::blue);
+    platform::ImageView view(keyBackground, window.get());
+    view.setGeometry(0, 0, 100, 60);
+    view.show();
+    const auto colourAt = [&](QPoint at) { return view.grab().toImage().pixelColor(at); };
+    EXPECT_EQ(colourAt({2, 2}), QColor(Qt::red));
+    view.resize(40, 40);
+    EXPECT_EQ(colourAt({37, 37}), QColor(Qt::red)) << "the corner moved with the size";
+    view.setImage(Image::fromPixmap(blue));
+    EXPECT_EQ(colourAt({2, 2}), QColor(Qt::blue));
+    view.setCornerRadius(20);
+    EXPECT_NE(colourAt({1, 1}), QColor(Qt::blue)) << "clipped to the new corners";
+    view.setContentMode(platform::ImageView::ContentMode::Center);
+    EXPECT_NE(colourAt({5, 5}), QColor(Qt::blue)) << "the picture now sits in the middle only";
+    EXPECT_EQ(colourAt({20, 20}), QColor(Qt::blue));
+}
+
 TEST_F(Views, LabelsAlignTextVerticallyAndShrinkToFit) {
     Label label("8", window.get());
     label.setGeometry(0, 0, 200, 300);
