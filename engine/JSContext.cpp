@@ -1,51 +1,39 @@
 #include "engine/JSContext.h"
 
-#include "engine/JSScriptString.h"
+JSContext::JSContext() : JSContext(ScriptModule::shared()) {}
 
-// JavaScriptCore exports its execution time limit but installs no header for it; this is its
-// declaration. With no callback, a script that reaches the limit is always ended.
-extern "C" {
-typedef bool (*JSShouldTerminateCallback)(JSContextRef context, void* data);
-JS_EXPORT void JSContextGroupSetExecutionTimeLimit(JSContextGroupRef group, double limit,
-                                                   JSShouldTerminateCallback callback, void* data);
-}
-
-JSContext::JSContext() {
-    JSContextGroupRef group = JSContextGroupCreate();
-    JSContextGroupSetExecutionTimeLimit(group, m_executionTimeLimit, nullptr, nullptr);
-    m_context.reset(JSGlobalContextCreateInGroup(group, nullptr), JSGlobalContextRelease);
-    // The context holds the group from here on.
-    JSContextGroupRelease(group);
+JSContext::JSContext(const ScriptModule::Loaded& module)
+    : m_runtime(module.runtime), m_unavailableReason(module.failure) {
+    if (m_runtime) {
+        ScriptRuntime* runtime = m_runtime;
+        m_context.reset(runtime->createContext(m_executionTimeLimit),
+                        [runtime](OpaqueJSContext* context) { runtime->releaseContext(context); });
+    }
 }
 
 std::optional<JSValue> JSContext::evaluateScript(const QString& script,
                                                  std::optional<JSValue>* exception) {
-    const JSScriptString::Owned text = JSScriptString::fromQString(script);
-    JSValueRef thrown = nullptr;
-    JSValueRef result = JSEvaluateScript(m_context.get(), text.get(), nullptr, nullptr, 1, &thrown);
-    if (thrown || !result) {
+    if (!m_runtime)
+        return std::nullopt;
+    ScriptRuntime::Value thrown = nullptr;
+    ScriptRuntime::Value result = m_runtime->evaluate(m_context.get(), script, &thrown);
+    if (!result) {
         if (exception && thrown)
-            exception->emplace(m_context, thrown);
+            exception->emplace(m_runtime, m_context, thrown);
         return std::nullopt;
     }
-    return JSValue(m_context, result);
+    return JSValue(m_runtime, m_context, result);
 }
 
 std::optional<JSValue> JSContext::globalNamed(const QString& name) {
-    JSContextRef context = m_context.get();
-    JSObjectRef global = JSContextGetGlobalObject(context);
-    const JSScriptString::Owned key = JSScriptString::fromQString(name);
-    if (!JSObjectHasProperty(context, global, key.get()))
+    if (!m_runtime)
         return std::nullopt;
-    JSValueRef thrown = nullptr;
-    JSValueRef value = JSObjectGetProperty(context, global, key.get(), &thrown);
-    if (thrown || !value)
-        return std::nullopt;
-    return JSValue(m_context, value);
+    ScriptRuntime::Value value = m_runtime->globalNamed(m_context.get(), name);
+    return value ? std::optional<JSValue>(JSValue(m_runtime, m_context, value)) : std::nullopt;
 }
 
 void JSContext::setExecutionTimeLimit(double seconds) {
     m_executionTimeLimit = seconds;
-    JSContextGroupSetExecutionTimeLimit(JSContextGetGroup(m_context.get()), seconds, nullptr,
-                                        nullptr);
+    if (m_runtime)
+        m_runtime->setExecutionTimeLimit(m_context.get(), seconds);
 }

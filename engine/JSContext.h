@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/JSValue.h"
+#include "engine/ScriptModule.h"
 
 #include <QString>
 #include <memory>
@@ -8,14 +9,20 @@
 
 // A JavaScriptCore global context: script text is evaluated in it and its globals keep what
 // scripts define. Every evaluation and call that runs longer than the execution time limit is
-// ended with an exception, so a script that never ends cannot hang its caller.
+// ended with an exception, so a script that never ends cannot hang its caller. Without the
+// script module the context runs nothing and says why in unavailableReason().
 class JSContext {
 public:
     static constexpr double defaultExecutionTimeLimit = 1.0;
 
+    // Loads the shared script module on first use.
     JSContext();
+    explicit JSContext(const ScriptModule::Loaded& module);
     JSContext(const JSContext&) = delete;
     JSContext& operator=(const JSContext&) = delete;
+
+    bool isAvailable() const { return m_runtime != nullptr; }
+    const QString& unavailableReason() const { return m_unavailableReason; }
 
     // The script's value; none, with the thrown value in exception when one is given, when the
     // script throws or runs out of time.
@@ -29,6 +36,8 @@ public:
     void setExecutionTimeLimit(double seconds);
 
 private:
+    ScriptRuntime* m_runtime;
+    QString m_unavailableReason;
     std::shared_ptr<OpaqueJSContext> m_context;
     double m_executionTimeLimit = defaultExecutionTimeLimit;
 };

@@ -1,20 +1,18 @@
 #include "engine/JSValue.h"
 
-#include "engine/JSScriptString.h"
-
-#include <QVarLengthArray>
-
-JSValue::JSValue(std::shared_ptr<OpaqueJSContext> context, const OpaqueJSValue* value)
-    : m_context(std::move(context)), m_value(value) {
-    JSValueProtect(m_context.get(), m_value);
+JSValue::JSValue(ScriptRuntime* runtime, std::shared_ptr<OpaqueJSContext> context,
+                 const OpaqueJSValue* value)
+    : m_runtime(runtime), m_context(std::move(context)), m_value(value) {
+    m_runtime->protect(m_context.get(), m_value);
 }
 
-JSValue::JSValue(const JSValue& other) : JSValue(other.m_context, other.m_value) {}
+JSValue::JSValue(const JSValue& other) : JSValue(other.m_runtime, other.m_context, other.m_value) {}
 
 JSValue& JSValue::operator=(const JSValue& other) {
     if (this != &other) {
-        JSValueProtect(other.m_context.get(), other.m_value);
-        JSValueUnprotect(m_context.get(), m_value);
+        other.m_runtime->protect(other.m_context.get(), other.m_value);
+        m_runtime->unprotect(m_context.get(), m_value);
+        m_runtime = other.m_runtime;
         m_context = other.m_context;
         m_value = other.m_value;
     }
@@ -22,47 +20,33 @@ JSValue& JSValue::operator=(const JSValue& other) {
 }
 
 JSValue::~JSValue() {
-    JSValueUnprotect(m_context.get(), m_value);
+    m_runtime->unprotect(m_context.get(), m_value);
 }
 
 bool JSValue::isNumber() const {
-    return JSValueIsNumber(m_context.get(), m_value);
+    return m_runtime->isNumber(m_context.get(), m_value);
 }
 
 bool JSValue::isFunction() const {
-    JSContextRef context = m_context.get();
-    return JSValueIsObject(context, m_value) &&
-           JSObjectIsFunction(context, JSValueToObject(context, m_value, nullptr));
+    return m_runtime->isFunction(m_context.get(), m_value);
 }
 
 std::optional<double> JSValue::toNumber() const {
-    JSValueRef thrown = nullptr;
-    const double number = JSValueToNumber(m_context.get(), m_value, &thrown);
-    return thrown ? std::nullopt : std::optional<double>(number);
+    return m_runtime->toNumber(m_context.get(), m_value);
 }
 
 QString JSValue::toString() const {
-    JSValueRef thrown = nullptr;
-    const JSScriptString::Owned text(JSValueToStringCopy(m_context.get(), m_value, &thrown));
-    return thrown || !text ? QString() : JSScriptString::toQString(text.get());
+    return m_runtime->toString(m_context.get(), m_value);
 }
 
 std::optional<JSValue> JSValue::callWithArguments(std::span<const double> arguments,
                                                   std::optional<JSValue>* exception) const {
-    if (!isFunction())
-        return std::nullopt;
-    JSContextRef context = m_context.get();
-    QVarLengthArray<JSValueRef, 4> values;
-    for (double argument : arguments)
-        values.append(JSValueMakeNumber(context, argument));
-    JSValueRef thrown = nullptr;
-    JSValueRef result =
-        JSObjectCallAsFunction(context, JSValueToObject(context, m_value, nullptr), nullptr,
-                               size_t(values.size()), values.data(), &thrown);
-    if (thrown || !result) {
+    ScriptRuntime::Value thrown = nullptr;
+    ScriptRuntime::Value result = m_runtime->call(m_context.get(), m_value, arguments, &thrown);
+    if (!result) {
         if (exception && thrown)
-            exception->emplace(m_context, thrown);
+            exception->emplace(m_runtime, m_context, thrown);
         return std::nullopt;
     }
-    return JSValue(m_context, result);
+    return JSValue(m_runtime, m_context, result);
 }

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "engine/ScriptRuntime.h"
+
 #include <QString>
 #include <memory>
 #include <optional>
 #include <span>
 
-struct OpaqueJSContext;
-struct OpaqueJSValue;
-
 // A value of a script context. It keeps its context alive and is kept from the context's
 // garbage collector for as long as it exists.
 class JSValue {
 public:
-    JSValue(std::shared_ptr<OpaqueJSContext> context, const OpaqueJSValue* value);
+    JSValue(ScriptRuntime* runtime, std::shared_ptr<OpaqueJSContext> context,
+            const OpaqueJSValue* value);
     JSValue(const JSValue& other);
     JSValue& operator=(const JSValue& other);
     ~JSValue();
@@ -29,6 +29,7 @@ public:
                                              std::optional<JSValue>* exception) const;
 
 private:
+    ScriptRuntime* m_runtime;
     std::shared_ptr<OpaqueJSContext> m_context;
     const OpaqueJSValue* m_value;
 };

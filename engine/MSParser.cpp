@@ -451,9 +451,14 @@ std::optional<QString> MSParser::toolJSExpByOperator(const std::shared_ptr<MSOpe
 
 std::optional<JSValue> MSParser::parserParluneEvalJavaScript(const QString& script,
                                                              std::optional<NSError>* error) {
+    JSContext& context = MSElementTable::defaultTable().jsContext();
+    if (!context.isAvailable()) {
+        MSStoreError(error,
+                     NSError::errorWithReason(MSReasonComputeFailed, context.unavailableReason()));
+        return std::nullopt;
+    }
     std::optional<JSValue> exception;
-    std::optional<JSValue> value =
-        MSElementTable::defaultTable().jsContext().evaluateScript(script, &exception);
+    std::optional<JSValue> value = context.evaluateScript(script, &exception);
     if (!value) {
         MSStoreError(error,
                      NSError::errorWithReason(MSReasonComputeFailed,

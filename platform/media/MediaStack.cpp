@@ -5,10 +5,6 @@
 #include <QFileInfo>
 #include <QLibrary>
 
-#ifndef PARLUNE_MEDIA_STACK_MODULE
-#define PARLUNE_MEDIA_STACK_MODULE "libparlune-media-stack.so"
-#endif
-
 namespace platform {
 namespace {
 
@@ -34,14 +30,14 @@ public:
     bool synthesize(const QString&, int, const Chunk&) override { return false; }
 };
 
-// Beside the running program (installed or in the build tree), else where it was built.
+// Beside the running program (a build tree), then in ../lib/parlune/ next to it (an installed
+// tree). The engine finds its script module the same way; it may not use this layer.
 QStringList moduleCandidates() {
     const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    QStringList candidates;
-    if (!programFolder.isEmpty())
-        candidates << programFolder + u'/' + QLatin1String(kModuleFile);
-    candidates << QStringLiteral(PARLUNE_MEDIA_STACK_MODULE);
-    return candidates;
+    if (programFolder.isEmpty())
+        return {};
+    const QString file = QLatin1String(kModuleFile);
+    return {programFolder + u'/' + file, programFolder + QLatin1String("/../lib/parlune/") + file};
 }
 
 MediaStack* load() {

@@ -4,8 +4,7 @@
 #include <QString>
 #include <memory>
 
-// Texts handed to and read from JavaScriptCore. Only the engine's sources that talk to
-// JavaScriptCore include this.
+// Texts handed to and read from JavaScriptCore, within the script module.
 namespace JSScriptString {
 
 struct Release {
