@@ -1,5 +1,6 @@
 #include "calculator/QVCalculatorInputModel.h"
 
+#include "calculator/CalculatorKeys.h"
 #include "calculator/NSString+DecimalNumber.h"
 #include "calculator/history/ComputeHistory.h"
 #include "calculator/sound/QVSoundManager.h"
@@ -36,8 +37,8 @@ const QString kMultiplicationSign = QStringLiteral("×");
 const QString kAllClearSound = QStringLiteral("ac");
 const QString kBackspaceSound = QStringLiteral("←");
 
-constexpr int kFirstDigitTag = 100;
-constexpr int kPointTag = 110;
+using CalculatorKeys::kFirstDigitTag;
+using CalculatorKeys::kPointTag;
 constexpr double kResultSpeechDelay = 0.25;
 
 bool isBasicOperator(const QString& token) {

@@ -68,6 +68,21 @@ double Label::effectiveFontSize() const {
     return Font::size(fittedFont());
 }
 
+void Label::setLineBreakMode(Qt::TextElideMode mode) {
+    lineBreakMode_ = mode;
+    update();
+}
+
+QString Label::displayedText() const {
+    return shortened(fittedFont());
+}
+
+QString Label::shortened(const QFont& font) const {
+    if (lineBreakMode_ == Qt::ElideNone || lines_ != 1)
+        return text();
+    return QFontMetricsF(font).elidedText(text(), lineBreakMode_, contentsRect().width());
+}
+
 QFont Label::fittedFont() const {
     QFont f = font();
     const QRect area = contentsRect();
@@ -91,15 +106,16 @@ QFont Label::fittedFont() const {
 }
 
 void Label::paintEvent(QPaintEvent* event) {
-    if (!adjusts_) {
+    if (!adjusts_ && lineBreakMode_ == Qt::ElideNone) {
         QLabel::paintEvent(event);
         return;
     }
+    const QFont font = fittedFont();
     QPainter painter(this);
-    painter.setFont(fittedFont());
+    painter.setFont(font);
     painter.setPen(textColor());
     const int flags = static_cast<int>(alignment()) | (lines_ == 1 ? 0 : Qt::TextWordWrap);
-    painter.drawText(contentsRect(), flags, text());
+    painter.drawText(contentsRect(), flags, shortened(font));
 }
 
 } // namespace platform

@@ -36,15 +36,25 @@ public:
     // The font size the text is drawn with now (smaller than font() when it had to shrink).
     double effectiveFontSize() const;
 
+    // Where a single line that does not fit, even at its smallest font, is shortened: an
+    // ellipsis stands in for what is left out, so nothing goes missing unseen. ElideNone
+    // draws the text clipped, as a plain QLabel does.
+    void setLineBreakMode(Qt::TextElideMode mode);
+    Qt::TextElideMode lineBreakMode() const { return lineBreakMode_; }
+    // The text as it is drawn now: the whole text, or its shortened form.
+    QString displayedText() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QFont fittedFont() const;
+    QString shortened(const QFont& font) const;
 
     int lines_ = 1;
     bool adjusts_ = false;
     double minimumScale_ = 0;
+    Qt::TextElideMode lineBreakMode_ = Qt::ElideNone;
 };
 
 } // namespace platform

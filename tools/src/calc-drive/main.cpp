@@ -25,6 +25,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -52,7 +53,15 @@ const char kUsage[] =
     "  --network offline|wifi|cellular\n"
     "  --keys \"K K ...\"    keys to press, separated by blanks: 0-9 . + - x ÷ ( ) % = AC BS\n"
     "                      (* and / stand for x and ÷)\n"
+    "  --type TEXT         after the keys, each character of TEXT as a press of the keyboard;\n"
+    "                      \\n is Enter, \\b Backspace, \\e Escape, \\\\ a backslash\n"
     "  --screenshot FILE   PNG of the window after the keys\n";
+
+// One press of the keyboard: its Qt key code and the text it types.
+struct TypedKey {
+    int key;
+    QString text;
+};
 
 struct Options {
     QString dataDir;
@@ -62,6 +71,7 @@ struct Options {
     QString device;
     QString network;
     QStringList keys; // object names of the key buttons
+    QList<TypedKey> typed;
     QString screenshot;
 };
 
@@ -93,6 +103,30 @@ const QHash<QString, QString>& keyButtons() {
     if (code == 2)
         std::fputs(kUsage, stderr);
     std::exit(code);
+}
+
+// The presses that type `text`, with its backslash escapes read.
+QList<TypedKey> typedKeys(const QString& text) {
+    QList<TypedKey> presses;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text.at(i);
+        if (character != u'\\') {
+            presses.append({character.toUpper().unicode(), QString(character)});
+            continue;
+        }
+        const QChar escaped = i + 1 < text.size() ? text.at(++i) : QChar();
+        if (escaped == u'n')
+            presses.append({Qt::Key_Return, QStringLiteral("\r")});
+        else if (escaped == u'b')
+            presses.append({Qt::Key_Backspace, QStringLiteral("\b")});
+        else if (escaped == u'e')
+            presses.append({Qt::Key_Escape, QStringLiteral("\x1b")});
+        else if (escaped == u'\\')
+            presses.append({Qt::Key_Backslash, QStringLiteral("\\")});
+        else
+            fail(QStringLiteral("unknown escape \"\\%1\" in --type").arg(escaped));
+    }
+    return presses;
 }
 
 qint64 integerOption(const QString& option, const QString& value) {
@@ -140,6 +174,8 @@ Options parseOptions(int argc, char** argv) {
                     fail(QStringLiteral("unknown key \"%1\"").arg(key));
                 options.keys.append(keyButtons().value(key));
             }
+        } else if (option == QLatin1String("--type")) {
+            options.typed = typedKeys(value);
         } else if (option == QLatin1String("--screenshot")) {
             options.screenshot = value;
         } else {
@@ -201,6 +237,10 @@ public:
             press(key);
             advance(kSecondsAfterKey);
         }
+        for (const TypedKey& key : options_.typed) {
+            type(key);
+            advance(kSecondsAfterKey);
+        }
         advance(kSecondsAfterLastKey);
         for (double waited = 0;
              platform::AudioOutputPump::shared().isRunning() && waited < kMostSecondsForSound;
@@ -253,6 +293,17 @@ private:
         if (!button || !button->isVisible())
             fail(QStringLiteral("no key button \"%1\" on the calculator screen").arg(name), 1);
         platform::SyntheticTouch::tap(button);
+    }
+
+    // The window delivers a key press to the widget with the keyboard focus.
+    static void type(const TypedKey& key) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = platform::Window::keyWindow();
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key.key, Qt::NoModifier, key.text);
+            QApplication::sendEvent(target, &event);
+        }
     }
 
     static QString labelText(QWidget* view, const QString& name) {
