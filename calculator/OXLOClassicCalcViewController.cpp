@@ -505,6 +505,7 @@ bool OXLOClassicCalcViewController::needLoadAndShowParluneBannerView() {
 }
 
 double OXLOClassicCalcViewController::secondsOfDelayLoadingBannerAdView() {
+    // The delay is a single-precision value of seconds, so 0.8 s is the float nearest 0.8.
     return double(float(kBannerDelaySeconds));
 }
 

@@ -106,6 +106,7 @@ std::shared_ptr<QVCaculatorViewController> QVCaculatorViewController::shareInsta
 }
 
 double QVCaculatorViewController::secondsOfDelayLoadingBannerAdView() {
+    // The delay is a single-precision value of seconds, so 0.8 s is the float nearest 0.8.
     return double(float(kBannerDelaySeconds));
 }
 

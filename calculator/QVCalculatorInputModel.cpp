@@ -336,15 +336,19 @@ QString QVCalculatorInputModel::computeStrFromParluneCurrentInputStatck() const 
 std::optional<double>
 QVCalculatorInputModel::computeParluneInputText(const QString& text,
                                                 std::optional<NSError>* error) {
+    // The check computes the line; its value is the result.
+    std::optional<double> value;
     const bool computable = MSExpressionHelper::helperCheckParluneExpression(
-        text, [](const NSError& failure, NSRange range) {
+        text,
+        [error](const NSError& failure, NSRange range) {
             qCDebug(lcInput).noquote()
                 << "error:" << failure.localizedDescription()
                 << QStringLiteral(", rang: {%1, %2}").arg(range.location).arg(range.length);
-        });
+            MSStoreError(error, failure);
+        },
+        &value);
     if (!computable)
         return std::nullopt;
-    std::optional<double> value = MSParser::parserParluneComputeExpression(text, error);
     qCDebug(lcInput, "compute result: %f", value.value_or(0));
     // An overflow has no digits to show; it fails like any other computation.
     if (value && !std::isfinite(*value)) {

@@ -89,6 +89,8 @@ QList<OperatorRow> defaultOperatorRows() {
         f1(u"ln", [](double a) { return std::log(a); }),
         f2(u"max", [](double a, double b) { return a < b ? b : a; }),
         f2(u"min", [](double a, double b) { return a < b ? a : b; }),
+        // The operands of pow are reduced to single precision first; the power is then a double
+        // one ("pow" of 2 and 0.1 is 2 to the float nearest 0.1).
         f2(u"pow", [](double a, double b) { return std::pow(double(float(a)), double(float(b))); }),
         {Kind::Function, u"random", 1, 0, std::nullopt, random},
         f1(u"round", [](double a) { return std::round(a); }),

@@ -63,12 +63,19 @@ AudioOutput::AudioOutput(const Options& options)
     if (format) {
         device_ = std::make_unique<AudioDevice>(*format, [this](float* out, qint64 frames) {
             bool becameDue;
+            bool flushWav = false;
             {
                 std::lock_guard lock(mutex_);
                 becameDue = renderLocked(out, frames);
+                // The file is written on the main thread: disk writes could stall the device.
+                if (!wavPending_.empty() && !wavFlushQueued_)
+                    flushWav = wavFlushQueued_ = true;
             }
             if (becameDue)
                 QMetaObject::invokeMethod(this, &AudioOutput::runDueCallbacks,
+                                          Qt::QueuedConnection);
+            if (flushWav)
+                QMetaObject::invokeMethod(this, &AudioOutput::writePendingWav,
                                           Qt::QueuedConnection);
         });
     }
@@ -92,14 +99,29 @@ AudioOutput& AudioOutput::shared() {
 
 void AudioOutput::close() {
     device_.reset();
-    std::lock_guard lock(mutex_);
     if (wav_) {
-        std::vector<float> rest(size_t(std::max<qint64>(queuedFramesLocked(), 0)));
-        renderLocked(rest.data(), qint64(rest.size()));
+        {
+            std::lock_guard lock(mutex_);
+            std::vector<float> rest(size_t(std::max<qint64>(queuedFramesLocked(), 0)));
+            renderLocked(rest.data(), qint64(rest.size()));
+        }
+        writePendingWav();
         sf_close(wav_);
+        std::lock_guard lock(mutex_);
         wav_ = nullptr;
     }
     eventSinks_.clear();
+}
+
+void AudioOutput::writePendingWav() {
+    std::vector<float> pending;
+    {
+        std::lock_guard lock(mutex_);
+        pending.swap(wavPending_);
+        wavFlushQueued_ = false;
+    }
+    if (wav_ && !pending.empty())
+        sf_writef_float(wav_, pending.data(), sf_count_t(pending.size()));
 }
 
 void AudioOutput::advance(double seconds) {
@@ -131,14 +153,17 @@ void AudioOutput::drain() {
 
 void AudioOutput::consume(qint64 frames) {
     std::vector<float> block(static_cast<size_t>(kBlockFrames));
-    std::lock_guard lock(mutex_);
-    while (frames > 0) {
-        const qint64 n = std::min(std::min(frames, kBlockFrames), queuedFramesLocked());
-        if (n <= 0)
-            break;
-        renderLocked(block.data(), n);
-        frames -= n;
+    {
+        std::lock_guard lock(mutex_);
+        while (frames > 0) {
+            const qint64 n = std::min(std::min(frames, kBlockFrames), queuedFramesLocked());
+            if (n <= 0)
+                break;
+            renderLocked(block.data(), n);
+            frames -= n;
+        }
     }
+    writePendingWav();
 }
 
 qint64 AudioOutput::queuedFramesLocked() const {
@@ -172,7 +197,7 @@ bool AudioOutput::renderLocked(float* out, qint64 frames) {
         }
     }
     if (wav_ && audible > 0)
-        sf_writef_float(wav_, out, audible);
+        wavPending_.insert(wavPending_.end(), out, out + audible);
     return becameDue;
 }
 

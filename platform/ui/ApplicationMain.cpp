@@ -1,10 +1,14 @@
 #include "platform/ui/ApplicationMain.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Environment.h"
 #include "platform/ui/SystemClipboard.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QStringList>
 #include <QTimer>
 
@@ -15,6 +19,24 @@ namespace {
 std::function<void(Application&)>& driver() {
     static std::function<void(Application&)> installed;
     return installed;
+}
+
+// The window title, the icon and the desktop entry of the main bundle's info.
+void presentToDesktop() {
+    const Bundle bundle = Bundle::main();
+    QGuiApplication::setApplicationDisplayName(bundle.displayName());
+    const QString iconName = bundle.infoValue(QString::fromLatin1(kBundleIconNameKey)).toString();
+    if (iconName.isEmpty())
+        return;
+    QGuiApplication::setDesktopFileName(iconName);
+    QIcon icon;
+    const QDir sizes(bundle.path() + QStringLiteral("/hicolor"));
+    for (const QString& size : sizes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString file = sizes.filePath(size + QStringLiteral("/apps/") + iconName + ".png");
+        if (QFileInfo::exists(file))
+            icon.addFile(file);
+    }
+    QApplication::setWindowIcon(icon);
 }
 
 QStringList argumentList(int argc, char** argv) {
@@ -38,6 +60,7 @@ int applicationMain(int& argc, char** argv, const ApplicationFactory& makeApplic
 
     QApplication qtApplication(argc, argv);
     SystemClipboard::install();
+    presentToDesktop();
 
     std::unique_ptr<Application> application = makeApplication();
     application->setDelegate(makeDelegate());
