@@ -45,10 +45,6 @@ double OXLOLedLineLabel::lineWidth(const QList<Glyph>& glyphs) {
     return width;
 }
 
-bool OXLOLedLineLabel::isCut() const {
-    return lineWidth(glyphs()) > contentsRect().width();
-}
-
 void OXLOLedLineLabel::paintEvent(QPaintEvent*) {
     const QRect area = contentsRect();
     if (text().isEmpty() || area.isEmpty())

@@ -17,9 +17,6 @@ class OXLOLedLineLabel : public platform::Label {
 public:
     using platform::Label::Label;
 
-    // Whether the line is wider than the label, so its start is faded out.
-    bool isCut() const;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -82,9 +82,7 @@ public:
 
     // The skin number last applied.
     qint64 skinType() const { return skinType_; }
-    // How much larger than a phone-sized window the window is (1 on a phone); the typed line,
-    // the history rows and the icons grow by it.
-    double windowScale() const { return windowScale_; }
+
     // What the keys type into.
     QVCalculatorInputModel& input() const { return *input_; }
 
@@ -148,6 +146,8 @@ private:
 
     double contentViewButtonLayoutConstraint_ = 0;
     qint64 skinType_ = 0;
+    // How much larger than a phone-sized window the window is (1 on a phone); the typed line,
+    // the history rows and the icons grow by it.
     double windowScale_ = 1;
     std::shared_ptr<QVCalculatorInputModel> input_;
     HistoryListPages historyPages_{HistoryListPages::Order::OldestFirst};

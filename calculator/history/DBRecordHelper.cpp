@@ -60,8 +60,8 @@ sqlite3* DBRecordHelper::databaseQueue() {
     // The data folder is fixed once the program runs; tests point it elsewhere between cases,
     // and then the connection follows it.
     const QString root = platform::DataFolder::root();
-    if (m_db && root == m_root)
-        return m_db;
+    if (db_ && root == root_)
+        return db_;
     close();
 
     const QString path = databasePath();
@@ -74,13 +74,13 @@ sqlite3* DBRecordHelper::databaseQueue() {
         sqlite3_close(db);
         return nullptr;
     }
-    m_db = db;
-    m_root = root;
-    return m_db;
+    db_ = db;
+    root_ = root;
+    return db_;
 }
 
 bool DBRecordHelper::inDatabase(const std::function<bool(sqlite3*)>& work) {
-    std::lock_guard guard(m_lock);
+    std::lock_guard guard(lock_);
     sqlite3* db = databaseQueue();
     return db && work(db);
 }
@@ -95,22 +95,21 @@ bool DBRecordHelper::inTransaction(const std::function<bool()>& work) {
 }
 
 sqlite3_stmt* DBRecordHelper::statement(const QByteArray& sql) {
-    if (sqlite3_stmt* cached = m_statements.value(sql))
+    if (sqlite3_stmt* cached = statements_.value(sql))
         return cached;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
+    if (sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
                            nullptr) != SQLITE_OK) {
-        qCWarning(lcRecordStore).noquote()
-            << "cannot prepare" << sql << ":" << sqlite3_errmsg(m_db);
+        qCWarning(lcRecordStore).noquote() << "cannot prepare" << sql << ":" << sqlite3_errmsg(db_);
         sqlite3_finalize(st);
         return nullptr;
     }
-    if (m_statements.size() >= kMaxCachedStatements) {
-        for (sqlite3_stmt* old : std::as_const(m_statements))
+    if (statements_.size() >= kMaxCachedStatements) {
+        for (sqlite3_stmt* old : std::as_const(statements_))
             sqlite3_finalize(old);
-        m_statements.clear();
+        statements_.clear();
     }
-    m_statements.insert(sql, st);
+    statements_.insert(sql, st);
     return st;
 }
 
@@ -121,17 +120,17 @@ bool DBRecordHelper::execute(const QByteArray& sql) {
     const int rc = sqlite3_step(st);
     const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
     if (!ok)
-        qCWarning(lcRecordStore).noquote() << sql << "failed:" << sqlite3_errmsg(m_db);
+        qCWarning(lcRecordStore).noquote() << sql << "failed:" << sqlite3_errmsg(db_);
     sqlite3_reset(st);
     return ok;
 }
 
 void DBRecordHelper::close() {
-    for (sqlite3_stmt* st : std::as_const(m_statements))
+    for (sqlite3_stmt* st : std::as_const(statements_))
         sqlite3_finalize(st);
-    m_statements.clear();
-    m_readyTables.clear();
-    sqlite3_close(m_db);
-    m_db = nullptr;
-    m_root.clear();
+    statements_.clear();
+    readyTables_.clear();
+    sqlite3_close(db_);
+    db_ = nullptr;
+    root_.clear();
 }

@@ -43,14 +43,14 @@ private:
     bool execute(const QByteArray& sql);
 
     // Tables created or extended on the current connection.
-    bool isTableReady(const void* table) const { return m_readyTables.contains(table); }
-    void setTableReady(const void* table) { m_readyTables.insert(table); }
+    bool isTableReady(const void* table) const { return readyTables_.contains(table); }
+    void setTableReady(const void* table) { readyTables_.insert(table); }
 
     void close();
 
-    std::mutex m_lock;
-    sqlite3* m_db = nullptr;
-    QString m_root;
-    QHash<QByteArray, sqlite3_stmt*> m_statements;
-    QSet<const void*> m_readyTables;
+    std::mutex lock_;
+    sqlite3* db_ = nullptr;
+    QString root_;
+    QHash<QByteArray, sqlite3_stmt*> statements_;
+    QSet<const void*> readyTables_;
 };

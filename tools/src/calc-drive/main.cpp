@@ -4,6 +4,7 @@
 //    "ads": [{"network": ..., "kind": ...}, ...]}
 // Run with --help for the options.
 
+#include "calculator/CalculatorKeys.h"
 #include "calculator/OXLOHomeViewController.h"
 #include "calculator/sound/QVSounds.h"
 #include "calculator/themes/QVSkinUtil.h"
@@ -82,24 +83,21 @@ struct Options {
     QString screenshot;
 };
 
+// The --keys names of the calculator keys, and the object names of their buttons.
 const QHash<QString, QString>& keyButtons() {
     static const QHash<QString, QString> buttons = [] {
+        using K = CalculatorKeys::Key;
         QHash<QString, QString> map;
         for (int digit = 0; digit <= 9; ++digit)
-            map.insert(QString::number(digit), QStringLiteral("key_%1").arg(digit));
-        map.insert(".", "key_point");
-        map.insert("+", "key_plus");
-        map.insert("-", "key_minus");
-        map.insert("x", "key_multiply");
-        map.insert("*", "key_multiply");
-        map.insert("÷", "key_divide");
-        map.insert("/", "key_divide");
-        map.insert("(", "key_open");
-        map.insert(")", "key_close");
-        map.insert("%", "key_percent");
-        map.insert("=", "key_equal");
-        map.insert("AC", "key_AC");
-        map.insert("BS", "key_BS");
+            map.insert(QString::number(digit), CalculatorKeys::objectName(K(digit)));
+        const std::pair<const char*, K> others[] = {
+            {".", K::Point},      {"+", K::Plus},    {"-", K::Minus},  {"x", K::Multiply},
+            {"*", K::Multiply},   {"÷", K::Divide},  {"/", K::Divide}, {"(", K::LeftPair},
+            {")", K::RightPair},  {"%", K::Percent}, {"=", K::Enter},  {"AC", K::AC},
+            {"BS", K::Backspace},
+        };
+        for (const auto& [name, key] : others)
+            map.insert(QString::fromUtf8(name), CalculatorKeys::objectName(key));
         return map;
     }();
     return buttons;
