@@ -243,14 +243,14 @@ void OXLOClassicCalcViewController::buildViews() {
     calcFormulaLabel_->setAccessibleDescription(QString::fromLatin1(kLineDescription));
     calcFormulaLabel_->setTextAlignment(Qt::AlignRight);
     calcFormulaLabel_->setTextColor(kLedInk);
-    resultLabel_ = new platform::Label(contentView_);
+    resultLabel_ = new OXLOLedLineLabel(contentView_);
     resultLabel_->setObjectName(QStringLiteral("resultLabel"));
     resultLabel_->setAccessibleDescription(QString::fromLatin1(kResultDescription));
     resultLabel_->setTextAlignment(Qt::AlignRight);
     resultLabel_->setTextColor(kLedInk);
     resultLabel_->setAdjustsFontSizeToFitWidth(true);
     resultLabel_->setMinimumScaleFactor(kResultMinimumScale);
-    // Past its smallest size a result loses its last digits behind an ellipsis, never its
+    // Past its smallest size a result loses its last digits behind a shortening mark, never its
     // first ones unseen.
     resultLabel_->setLineBreakMode(Qt::ElideRight);
 

@@ -1,5 +1,7 @@
 #include "calculator/OXLOLedLineLabel.h"
 
+#include "platform/ui/Font.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
@@ -10,7 +12,8 @@
 namespace {
 
 // Signs drawn as segments, by the character typed.
-constexpr char16_t kSegmentSigns[] = u"+-x×÷=()%−";
+constexpr char16_t kSegmentSigns[] = u"+-x×÷=()%−…";
+constexpr QChar kShorteningMark(0x2026);
 // The stroke of a segment as a share of the digits' height.
 constexpr double kStrokeShare = 0.1;
 // Width of the fade at a cut edge, in digits.
@@ -23,8 +26,14 @@ bool drawnAsSegments(QChar character) {
 
 } // namespace
 
-QList<OXLOLedLineLabel::Glyph> OXLOLedLineLabel::glyphs() const {
-    const QFontMetricsF metrics(font());
+QFont OXLOLedLineLabel::drawnFont() const {
+    QFont shrunk = font();
+    platform::Font::setSize(shrunk, effectiveFontSize());
+    return shrunk;
+}
+
+QList<OXLOLedLineLabel::Glyph> OXLOLedLineLabel::glyphs(const QFont& font) const {
+    const QFontMetricsF metrics(font);
     const double digit = metrics.horizontalAdvance(QLatin1Char('0'));
     QList<Glyph> list;
     list.reserve(text().size());
@@ -38,6 +47,32 @@ QList<OXLOLedLineLabel::Glyph> OXLOLedLineLabel::glyphs() const {
     return list;
 }
 
+QList<OXLOLedLineLabel::Glyph> OXLOLedLineLabel::shownGlyphs(const QFont& font) const {
+    QList<Glyph> list = glyphs(font);
+    const double room = contentsRect().width();
+    if (lineBreakMode() != Qt::ElideRight || lineWidth(list) <= room)
+        return list;
+    const double mark = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')) * 1.5;
+    double width = lineWidth(list) + mark;
+    while (!list.isEmpty() && width > room) {
+        width -= list.back().width;
+        list.removeLast();
+    }
+    list.append({kShorteningMark, mark, true});
+    return list;
+}
+
+QString OXLOLedLineLabel::displayedText() const {
+    QString shown;
+    for (const Glyph& glyph : shownGlyphs(drawnFont()))
+        shown.append(glyph.character);
+    return shown;
+}
+
+double OXLOLedLineLabel::displayedTextWidth() const {
+    return lineWidth(shownGlyphs(drawnFont()));
+}
+
 double OXLOLedLineLabel::lineWidth(const QList<Glyph>& glyphs) {
     double width = 0;
     for (const Glyph& glyph : glyphs)
@@ -49,12 +84,14 @@ void OXLOLedLineLabel::paintEvent(QPaintEvent*) {
     const QRect area = contentsRect();
     if (text().isEmpty() || area.isEmpty())
         return;
-    const double width = lineWidth(glyphs());
+    const QFont font = drawnFont();
+    const QList<Glyph> list = shownGlyphs(font);
+    const double width = lineWidth(list);
     const bool rightAligned = (alignment() & Qt::AlignRight) || width > area.width();
     const double right = rightAligned ? area.right() + 1 : area.left() + width;
     if (width <= area.width()) {
         QPainter painter(this);
-        paintLine(painter, right);
+        paintLine(painter, font, list, right);
         return;
     }
     // Drawn on a layer whose left edge is then faded out.
@@ -62,8 +99,8 @@ void OXLOLedLineLabel::paintEvent(QPaintEvent*) {
     layer.setDevicePixelRatio(devicePixelRatio());
     layer.fill(Qt::transparent);
     QPainter layerPainter(&layer);
-    paintLine(layerPainter, right);
-    const double fade = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')) * kFadeDigits;
+    paintLine(layerPainter, font, list, right);
+    const double fade = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')) * kFadeDigits;
     QLinearGradient gradient(area.left(), 0, area.left() + fade, 0);
     gradient.setColorAt(0, Qt::transparent);
     gradient.setColorAt(1, Qt::black);
@@ -74,9 +111,10 @@ void OXLOLedLineLabel::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, layer);
 }
 
-void OXLOLedLineLabel::paintLine(QPainter& painter, double right) const {
+void OXLOLedLineLabel::paintLine(QPainter& painter, const QFont& font, const QList<Glyph>& list,
+                                 double right) const {
     const QRect area = contentsRect();
-    const QFontMetricsF metrics(font());
+    const QFontMetricsF metrics(font);
     // The line's baseline as the label's vertical alignment puts one line of the font.
     double top = area.top() + (area.height() - metrics.height()) / 2;
     if (alignment() & Qt::AlignTop)
@@ -87,10 +125,9 @@ void OXLOLedLineLabel::paintLine(QPainter& painter, double right) const {
     const double digitHeight = metrics.tightBoundingRect(QStringLiteral("8")).height();
 
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(font());
+    painter.setFont(font);
     painter.setPen(textColor());
     painter.setClipRect(area);
-    const QList<Glyph> list = glyphs();
     double x = right - lineWidth(list);
     for (const Glyph& glyph : list) {
         if (x + glyph.width >= area.left()) {
@@ -158,6 +195,14 @@ void OXLOLedLineLabel::paintSegments(QPainter& painter, QChar sign, const QRectF
             {inner, y0}, {upright, y0 + h * 0.18}, {upright, y1 - h * 0.18}, {inner, y1}});
         break;
     }
+    case u'…':
+        // Raised to the middle of the digits, unlike the point.
+        for (const int step : {-1, 0, 1}) {
+            const double side = stroke * 1.2;
+            const double x = cx + step * cell.width() * 0.3;
+            painter.fillRect(QRectF(x - side / 2, cy - side / 2, side, side), textColor());
+        }
+        break;
     case u'%': {
         const double d = half;
         painter.drawLine(QPointF(cx - d, cell.bottom() - stroke / 2),

@@ -77,6 +77,11 @@ QString Label::displayedText() const {
     return shortened(fittedFont());
 }
 
+double Label::displayedTextWidth() const {
+    const QFont font = fittedFont();
+    return QFontMetricsF(font).horizontalAdvance(shortened(font));
+}
+
 QString Label::shortened(const QFont& font) const {
     if (lineBreakMode_ == Qt::ElideNone || lines_ != 1)
         return text();

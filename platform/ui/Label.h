@@ -41,8 +41,9 @@ public:
     // draws the text clipped, as a plain QLabel does.
     void setLineBreakMode(Qt::TextElideMode mode);
     Qt::TextElideMode lineBreakMode() const { return lineBreakMode_; }
-    // The text as it is drawn now: the whole text, or its shortened form.
-    QString displayedText() const;
+    // The text as it is drawn now: the whole text, or its shortened form, and its width.
+    virtual QString displayedText() const;
+    virtual double displayedTextWidth() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -134,11 +134,8 @@ TEST_P(BothScreens, ALongResultIsWhollyDrawnOrVisiblyShortened) {
     for (const int width : {platform::Window::kPhoneSize.width(), 160}) {
         window->resize(width, window->height());
         clock->advance(0);
-        QFont font = result->font();
-        platform::Font::setSize(font, result->effectiveFontSize());
         const QString shown = result->displayedText();
-        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(shown), result->contentsRect().width())
-            << width;
+        EXPECT_LE(result->displayedTextWidth(), result->contentsRect().width()) << width;
         if (shown != result->text()) {
             EXPECT_TRUE(shown.endsWith(QChar(0x2026)) || shown.endsWith(QStringLiteral("...")))
                 << shown.toStdString();
