@@ -26,6 +26,7 @@
 #include "shell/KelvorOxloLocalizeUtil.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/QVRateForAskManager.h"
+#include "shell/QVSettingsViewController.h"
 #include "shell/UILabel+Additions.h"
 
 #include <QPainter>
@@ -149,16 +150,7 @@ platform::Image pressedLook(const platform::Image& image) {
     return platform::Image::fromPixmap(pixmap).resizable(image.capInsets());
 }
 
-OXLOClassicCalcViewController::SettingsScreenMaker& settingsScreenMaker() {
-    static OXLOClassicCalcViewController::SettingsScreenMaker maker;
-    return maker;
-}
-
 } // namespace
-
-void OXLOClassicCalcViewController::setSettingsScreenMaker(SettingsScreenMaker maker) {
-    settingsScreenMaker() = std::move(maker);
-}
 
 OXLOClassicCalcViewController::OXLOClassicCalcViewController()
     : input_(QVCalculatorInputModel::create(QVCalculatorInputModel::Screen::Themed)) {}
@@ -482,11 +474,8 @@ bool OXLOClassicCalcViewController::isKeyboardViewMovedDown() const {
 // Settings, tip, banner and rating --------------------------------------------------------------
 
 void OXLOClassicCalcViewController::onSettingsButtonTouched() {
-    const SettingsScreenMaker& make = settingsScreenMaker();
-    const std::shared_ptr<platform::ViewController> settings = make ? make() : nullptr;
-    if (!settings)
-        return;
-    auto navigation = std::make_shared<platform::NavigationController>(settings);
+    auto navigation = std::make_shared<platform::NavigationController>(
+        std::make_shared<QVSettingsViewController>());
     navigation->setModalTransitionStyle(
         platform::ViewController::ModalTransitionStyle::FlipHorizontal);
     navigation->setModalPresentationStyle(

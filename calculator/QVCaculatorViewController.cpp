@@ -12,11 +12,13 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/QVRateForAskManager.h"
+#include "shell/QVSettingsViewController.h"
 
 #include <QPainter>
 
@@ -252,6 +254,16 @@ void QVCaculatorViewController::setupParluneOperateButtonsActions() {
     }
     QObject::connect(inputDeleteButton_, &QAbstractButton::clicked, inputDeleteButton_,
                      [this] { CalculatorKeys::press(*input_, CalculatorKeys::Key::Backspace); });
+    QObject::connect(settingButton_, &QAbstractButton::clicked, settingButton_,
+                     [this] { onSettingButtonTouched(); });
+}
+
+void QVCaculatorViewController::onSettingButtonTouched() {
+    auto navigation = std::make_shared<platform::NavigationController>(
+        std::make_shared<QVSettingsViewController>());
+    navigation->setModalPresentationStyle(
+        platform::ViewController::ModalPresentationStyle::FullScreen);
+    present(navigation, true);
 }
 
 // Skin ------------------------------------------------------------------------------------------

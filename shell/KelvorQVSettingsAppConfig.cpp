@@ -206,3 +206,8 @@ void KelvorQVSettingsAppConfig::setDisplayMoreAdParluneBeginDate(const QString& 
 bool KelvorQVSettingsAppConfig::isDateAfterShowMoreParluneFunc() const {
     return showMoreAdDate_.isValid() && now() > showMoreAdDate_;
 }
+
+bool KelvorQVSettingsAppConfig::showSuitableTimeIntervalInterstitialAdInTopMostViewController() {
+    return adsStrategyController()->showSuitableParluneIntervalInterstitialAdInViewController(
+        topMostController());
+}

@@ -235,6 +235,10 @@ public:
         adsStrategyController_ = std::move(controller);
     }
 
+    // Offers an interstitial on the top-most screen under the strategy's interval rules;
+    // answers whether one was shown.
+    bool showSuitableTimeIntervalInterstitialAdInTopMostViewController();
+
     // Whether ads are enabled at all.
     bool shouldShowParluneAdvertise() const;
     // Yes with the probability numerator / denominator; a denominator below 2 counts as 1.

@@ -2,10 +2,10 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/ui/UrlOpener.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTouchEvent>
@@ -159,7 +159,7 @@ void Application::enterForeground() {
 void Application::sendEvent(const Event&) {}
 
 bool Application::openURL(const QUrl& url) {
-    return QDesktopServices::openUrl(url);
+    return UrlOpener::open(url);
 }
 
 InterfaceOrientation Application::statusBarOrientation() const {

@@ -2,7 +2,10 @@
 #include "calculator/CalculatorNotifications.h"
 #include "calculator/themes/QVSkinUtil.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/SyntheticTouch.h"
+#include "shell/QVSettingsViewController.h"
 
 namespace {
 
@@ -107,6 +110,22 @@ TEST_F(ColourSkinScreen, AnswersRotationAndBannerQuestions) {
     EXPECT_FLOAT_EQ(float(screen->secondsOfDelayLoadingBannerAdView()), 0.8f);
 }
 
+TEST_F(ColourSkinScreen, SettingsKeyPresentsTheSettingsFullScreenInTheirOwnNavigation) {
+    auto screen = showScreen();
+    EXPECT_EQ(screen->settingButton()->accessibleName(), "Settings");
+    platform::SyntheticTouch::tap(screen->settingButton());
+    clock->advance(1);
+    const auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
+        screen->presentedViewController());
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<QVSettingsViewController>(navigation->topViewController()),
+              nullptr);
+    EXPECT_EQ(navigation->modalPresentationStyle(),
+              platform::ViewController::ModalPresentationStyle::FullScreen);
+    screen->dismiss(false);
+    clock->advance(1);
+}
+
 TEST_F(ColourSkinScreen, OfflineTipStandsNearTheBottomForThreeSeconds) {
     auto screen = showScreen();
     screen->showTipViewWithMessage("tip");
@@ -143,8 +162,8 @@ TEST_F(IdleRatingAsk, NeedsThreeCalculations) {
 TEST_F(IdleRatingAsk, WaitsForTheRatingRules) {
     auto screen = showScreen();
     press(*screen, "1 = 2 = 3 =");
-    if (KelvorQVSettingsAppConfig::shareInstance().shouldPromptForRatingIgnoreEvent())
-        GTEST_SKIP() << "the rating rules prompt in a fresh state";
+    ASSERT_FALSE(KelvorQVSettingsAppConfig::shareInstance().shouldPromptForRatingIgnoreEvent())
+        << "the default thresholds hold a new user back";
     timeOut();
     clock->advance(1);
     EXPECT_EQ(events(), 0u);
@@ -153,11 +172,11 @@ TEST_F(IdleRatingAsk, WaitsForTheRatingRules) {
 }
 
 TEST_F(IdleRatingAsk, LogsOneEventPerLaunchOnTheMainQueue) {
+    KelvorQVSettingsAppConfig::shareInstance().initParluneInfoForRate();
     Plaudo& plaudo = Plaudo::sharedInstance();
     plaudo.setFirstUsed(clock->now().addDays(-30));
     plaudo.setUsesCount(100);
-    if (!KelvorQVSettingsAppConfig::shareInstance().shouldPromptForRatingIgnoreEvent())
-        GTEST_SKIP() << "the rating rules hold back any prompt";
+    ASSERT_TRUE(KelvorQVSettingsAppConfig::shareInstance().shouldPromptForRatingIgnoreEvent());
     auto screen = showScreen();
     press(*screen, "1 = 2 = 3 =");
     timeOut();

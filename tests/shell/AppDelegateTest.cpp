@@ -6,9 +6,13 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OneShotTimer.h"
 #include "platform/services/SearchIndex.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Window.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/Plaudo.h"
+#include "support/LocalHttpServer.h"
+
+#include <QFile>
 
 #include <limits>
 
@@ -148,6 +152,33 @@ TEST_F(AppDelegateTest, RatingEventComesHalfASecondAfterTheHomeLoadsFromTheFirst
         advance(0.01);
         EXPECT_EQ(Plaudo::sharedInstance().eventCount(), days == 0 ? 0u : 1u) << days;
     }
+}
+
+TEST_F(AppDelegateTest, DayOneEventLooksTheAppUpAndPromptsOverTheHomeScreen) {
+    LocalHttpServer server;
+    server.setJsonReply(R"({"results":[{"bundleId":"app.parlune.calculator","version":"1.0.0"}]})");
+    QFile settings(home.path() + QStringLiteral("/Settings.json"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(R"({"storeLookupHost": ")" + server.origin().toLatin1() + R"("})");
+    settings.close();
+    AppDelegate::initialize();
+    application.launch();
+    startUsing(1);
+    Plaudo& plaudo = Plaudo::sharedInstance();
+    plaudo.setUsesCount(2);
+
+    delegate->mainViewControllerViewDidLoad();
+    advance(0.5);
+    EXPECT_EQ(plaudo.eventCount(), 1u);
+    EXPECT_TRUE(plaudo.checkingForPrompt());
+    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return !plaudo.checkingForPrompt(); }, clock.get()));
+    advance(platform::ViewController::kTransitionDuration);
+    const auto prompt =
+        std::dynamic_pointer_cast<platform::AlertController>(root()->presentedViewController());
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->alertTitle(), "Rate Parlune");
+    EXPECT_EQ(plaudo.promptCount(), 1u);
+    EXPECT_TRUE(server.requests().last().endsWith("/lookup?id=6450000001"));
 }
 
 TEST_F(AppDelegateTest, ProbabilityBlocksAreOneInThreeOnTheFirstDay) {

@@ -1,8 +1,11 @@
-// Starts the application as the program does, offscreen on a manual clock, presses keys on the
-// calculator screen and prints what the screen shows as one JSON object:
+// Starts the application as the program does, offscreen on a manual clock that starts at the
+// real current time, presses keys on the calculator screen, taps controls by their text, and
+// prints what is shown as one JSON object:
 //   {"screen": ..., "line": ..., "result": ..., "history": [...], "startupMs": ...,
-//    "ads": [{"network": ..., "kind": ...}, ...]}
-// Run with --help for the options.
+//    "ads": [{"network": ..., "kind": ...}, ...], "screens": [...], "texts": [...],
+//    "alert": {...} or null}
+// Keys and taps reach the window as a mouse's presses and releases do. Run with --help for the
+// options.
 
 #include "calculator/CalculatorKeys.h"
 #include "calculator/OXLOHomeViewController.h"
@@ -15,8 +18,13 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioOutputPump.h"
 #include "platform/services/SimulatedAdView.h"
+#include "platform/services/StoreLookup.h"
+#include "platform/ui/ActivityViewController.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/ApplicationMain.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/SyntheticTouch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
@@ -31,9 +39,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cxxabi.h>
 #include <optional>
@@ -42,6 +52,9 @@
 namespace {
 
 constexpr double kSecondsAfterKey = 0.1;
+constexpr double kSecondsAfterTap = 0.5;
+// Exit status of a tap that matches nothing on screen.
+constexpr int kNoSuchControl = 3;
 constexpr double kSecondsAfterLastKey = 3.0;
 constexpr double kMostSecondsForSound = 10.0;
 constexpr double kSoundStepSeconds = 0.1;
@@ -62,7 +75,19 @@ const char kUsage[] =
     "                      (* and / stand for x and ÷)\n"
     "  --type TEXT         after the keys, each character of TEXT as a press of the keyboard;\n"
     "                      \\n is Enter, \\b Backspace, \\e Escape, \\\\ a backslash\n"
-    "  --screenshot FILE   PNG of the window after the keys\n";
+    "  --tap TEXT          after the keys and --type, taps the first visible enabled control, "
+    "table row,\n"
+    "                      collection cell or alert button whose text or accessible name is\n"
+    "                      TEXT, then lets 0.5 s pass; repeatable, done in order. Picture-only\n"
+    "                      buttons are named Settings, Close, Back, History, Sound, Delete;\n"
+    "                      skin thumbnails Skin 0 to Skin 13. No match: exit status 3\n"
+    "  --wait SECONDS      lets that long pass at the end, before the screenshot and JSON\n"
+    "  --screenshot FILE   PNG of the window after the keys\n"
+    "Output: one JSON object with the calculator screen's \"screen\", \"line\", \"result\",\n"
+    "\"history\" and \"startupMs\"; \"ads\", the ads on screen; \"screens\", the screens shown\n"
+    "from the window's root to the top-most; \"texts\", the top-most screen's visible texts in\n"
+    "reading order; and \"alert\", the alert on screen ({\"title\", \"message\", \"actions\"})\n"
+    "or null.\n";
 
 // One press of the keyboard: its Qt key code and the text it types.
 struct TypedKey {
@@ -80,6 +105,8 @@ struct Options {
     QString country;
     QStringList keys; // object names of the key buttons
     QList<TypedKey> typed;
+    QStringList taps;
+    double waitSeconds = 0;
     QString screenshot;
 };
 
@@ -134,12 +161,32 @@ QList<TypedKey> typedKeys(const QString& text) {
     return presses;
 }
 
+// A run that cannot go on once the application is up: the message goes to the error output
+// and the program leaves through the application's own exit, so that what is stored is written
+// as usual.
+struct RunFailure {
+    QString message;
+    int code;
+};
+
+[[noreturn]] void stop(const QString& message, int code) {
+    throw RunFailure{message, code};
+}
+
 qint64 integerOption(const QString& option, const QString& value) {
     bool ok = false;
     const qint64 number = value.toLongLong(&ok);
     if (!ok)
         fail(QStringLiteral("%1 needs a whole number, not \"%2\"").arg(option, value));
     return number;
+}
+
+double secondsOption(const QString& option, const QString& value) {
+    bool ok = false;
+    const double seconds = value.toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds < 0)
+        fail(QStringLiteral("%1 needs a number of seconds, not \"%2\"").arg(option, value));
+    return seconds;
 }
 
 QString oneOf(const QString& option, const QString& value, const QStringList& allowed) {
@@ -207,6 +254,10 @@ Options parseOptions(int argc, char** argv) {
             }
         } else if (option == QLatin1String("--type")) {
             options.typed = typedKeys(value);
+        } else if (option == QLatin1String("--tap")) {
+            options.taps.append(value);
+        } else if (option == QLatin1String("--wait")) {
+            options.waitSeconds = secondsOption(option, value);
         } else if (option == QLatin1String("--screenshot")) {
             options.screenshot = value;
         } else {
@@ -263,7 +314,7 @@ public:
     int run() {
         std::shared_ptr<platform::ViewController> screen = waitForCalculatorScreen();
         if (!screen)
-            fail(QStringLiteral("the calculator screen did not appear"), 1);
+            stop(QStringLiteral("the calculator screen did not appear"), 1);
         for (const QString& key : options_.keys) {
             press(key);
             advance(kSecondsAfterKey);
@@ -272,29 +323,35 @@ public:
             type(key);
             advance(kSecondsAfterKey);
         }
+        for (const QString& text : options_.taps) {
+            tap(text);
+            advance(kSecondsAfterTap);
+        }
         advance(kSecondsAfterLastKey);
         for (double waited = 0;
              platform::AudioOutputPump::shared().isRunning() && waited < kMostSecondsForSound;
              waited += kSoundStepSeconds)
             advance(kSoundStepSeconds);
+        advance(options_.waitSeconds);
 
         screen = homeContainer()->childVC();
         QWidget* view = screen->view();
         if (!options_.screenshot.isEmpty() &&
             !platform::View::renderToPNG(platform::Window::keyWindow(), options_.screenshot))
-            fail(QStringLiteral("cannot write the screenshot %1").arg(options_.screenshot), 1);
+            stop(QStringLiteral("cannot write the screenshot %1").arg(options_.screenshot), 1);
 
         const qint64 startupMs = appearanceWatch().firstAppearanceMs.value_or(0);
         const QString line = labelText(view, QStringLiteral("formulaLine"));
         const QString result = labelText(view, QStringLiteral("resultLabel"));
         const QJsonArray history = historyRows(view);
         std::printf("{\"screen\": %s, \"line\": %s, \"result\": %s, \"history\": %s, "
-                    "\"startupMs\": %lld, \"ads\": %s}\n",
+                    "\"startupMs\": %lld, \"ads\": %s, \"screens\": %s, \"texts\": %s, "
+                    "\"alert\": %s}\n",
                     qPrintable(quoted(className(*screen))), qPrintable(quoted(line)),
-                    qPrintable(quoted(result)),
-                    QJsonDocument(history).toJson(QJsonDocument::Compact).constData(),
-                    static_cast<long long>(startupMs),
-                    QJsonDocument(adsOnScreen()).toJson(QJsonDocument::Compact).constData());
+                    qPrintable(quoted(result)), compact(history).constData(),
+                    static_cast<long long>(startupMs), compact(adsOnScreen()).constData(),
+                    compact(shownScreens()).constData(), compact(topMostTexts()).constData(),
+                    alertOnScreen().constData());
         std::fflush(stdout);
         return 0;
     }
@@ -323,7 +380,7 @@ private:
         QWidget* screenView = homeContainer()->childVC()->view();
         auto* button = screenView->findChild<QAbstractButton*>(name);
         if (!button || !button->isVisible())
-            fail(QStringLiteral("no key button \"%1\" on the calculator screen").arg(name), 1);
+            stop(QStringLiteral("no key button \"%1\" on the calculator screen").arg(name), 1);
         platform::SyntheticTouch::tap(button);
     }
 
@@ -338,33 +395,173 @@ private:
         }
     }
 
+    // Taps ------------------------------------------------------------------------------------
+
+    void tap(const QString& text) {
+        QWidget* target = nullptr;
+        for (QWidget* widget : widgetsInReadingOrder(topMostScreen()->view())) {
+            if (widget->isEnabled() && isTappable(widget) && namesOf(widget).contains(text)) {
+                target = widget;
+                break;
+            }
+        }
+        if (!target)
+            stop(QStringLiteral("nothing on screen to tap named \"%1\"").arg(text), kNoSuchControl);
+        platform::SyntheticTouch::tap(target);
+    }
+
+    static bool isTappable(const QWidget* widget) {
+        return qobject_cast<const QAbstractButton*>(widget) ||
+               qobject_cast<const platform::TableViewCell*>(widget) ||
+               qobject_cast<const platform::CollectionViewCell*>(widget);
+    }
+
+    // The texts a control answers to: its accessible name and its own text (a row's title).
+    static QStringList namesOf(const QWidget* widget) {
+        QStringList names{widget->accessibleName()};
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            names.append(button->text());
+        else if (const auto* row = qobject_cast<const platform::TableViewCell*>(widget))
+            names.append(row->textLabel()->text());
+        else
+            for (const platform::Label* label : widget->findChildren<platform::Label*>())
+                names.append(label->text());
+        names.removeAll(QString());
+        return names;
+    }
+
+    // Screens ---------------------------------------------------------------------------------
+
+    static std::shared_ptr<platform::ViewController> rootScreen() {
+        platform::Window* window = platform::Window::keyWindow();
+        return window ? window->rootViewController() : nullptr;
+    }
+
+    // The last screen presented over the root, or the root.
+    static std::shared_ptr<platform::ViewController> topMostScreen() {
+        std::shared_ptr<platform::ViewController> screen = rootScreen();
+        while (screen && screen->presentedViewController())
+            screen = screen->presentedViewController();
+        return screen;
+    }
+
+    // A screen presented from a navigation's top screen is the navigation's presentation as
+    // well; each is listed once.
+    static void addShownScreens(const std::shared_ptr<platform::ViewController>& screen,
+                                std::vector<const platform::ViewController*>& listed,
+                                QJsonArray& names) {
+        if (std::find(listed.begin(), listed.end(), screen.get()) != listed.end())
+            return;
+        listed.push_back(screen.get());
+        names.append(className(*screen));
+        if (const auto navigation =
+                std::dynamic_pointer_cast<platform::NavigationController>(screen)) {
+            if (const auto top = navigation->topViewController())
+                addShownScreens(top, listed, names);
+        } else {
+            for (const auto& child : screen->childViewControllers())
+                if (child->isViewLoaded() && child->view()->isVisible())
+                    addShownScreens(child, listed, names);
+        }
+        if (const auto presented = screen->presentedViewController())
+            addShownScreens(presented, listed, names);
+    }
+
+    static QJsonArray shownScreens() {
+        QJsonArray names;
+        std::vector<const platform::ViewController*> listed;
+        if (const auto root = rootScreen())
+            addShownScreens(root, listed, names);
+        return names;
+    }
+
+    // Visible widgets, top to bottom and then left to right.
+    static QList<QWidget*> widgetsInReadingOrder(QWidget* view) {
+        QList<QWidget*> shown;
+        for (QWidget* widget : view->findChildren<QWidget*>())
+            if (widget->isVisible() && !widget->visibleRegion().isEmpty())
+                shown.append(widget);
+        std::stable_sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) {
+            const QPoint pa = a->mapToGlobal(QPoint());
+            const QPoint pb = b->mapToGlobal(QPoint());
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        return shown;
+    }
+
+    static QJsonArray topMostTexts() {
+        QJsonArray texts;
+        const auto screen = topMostScreen();
+        if (!screen)
+            return texts;
+        for (const QWidget* widget : widgetsInReadingOrder(screen->view())) {
+            QString text;
+            if (const auto* label = qobject_cast<const QLabel*>(widget))
+                text = label->text();
+            else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                text = button->text();
+            else if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+                text = field->text();
+            if (!text.isEmpty())
+                texts.append(text);
+        }
+        return texts;
+    }
+
+    static QByteArray alertOnScreen() {
+        const auto alert = std::dynamic_pointer_cast<platform::AlertController>(topMostScreen());
+        if (!alert || std::dynamic_pointer_cast<platform::ActivityViewController>(alert))
+            return "null";
+        QJsonArray actions;
+        for (const platform::AlertAction& action : alert->actions())
+            actions.append(action.title);
+        return QJsonDocument(QJsonObject{{"title", alert->alertTitle()},
+                                         {"message", alert->message()},
+                                         {"actions", actions}})
+            .toJson(QJsonDocument::Compact);
+    }
+
+    static QByteArray compact(const QJsonArray& array) {
+        return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    }
+
+    // Reading -----------------------------------------------------------------------------------
+
     static QString labelText(QWidget* view, const QString& name) {
         auto* label = view->findChild<platform::Label*>(name);
         if (!label)
-            fail(QStringLiteral("no label \"%1\" on the calculator screen").arg(name), 1);
+            stop(QStringLiteral("no label \"%1\" on the calculator screen").arg(name), 1);
         return label->text();
     }
 
     static QJsonArray historyRows(QWidget* view) {
         auto* table = view->findChild<platform::TableView*>(QStringLiteral("historyList"));
         if (!table)
-            fail(QStringLiteral("no history list on the calculator screen"), 1);
+            stop(QStringLiteral("no history list on the calculator screen"), 1);
         QJsonArray rows;
         for (int row = 0; table->numberOfSections() > 0 && row < table->numberOfRowsInSection(0);
              ++row) {
             const platform::IndexPath path{0, row};
             // Only rows in view have cells.
             table->scrollToRowAtIndexPath(path, platform::TableView::ScrollPosition::None, false);
-            QStringList texts;
-            if (const platform::TableViewCell* cell = table->cellForRowAtIndexPath(path)) {
-                const auto labels = cell->findChildren<platform::Label*>();
-                for (const platform::Label* label : labels)
-                    if (!label->text().isEmpty())
-                        texts.append(label->text());
-            }
-            rows.append(texts.join(QLatin1Char(' ')));
+            const platform::TableViewCell* cell = table->cellForRowAtIndexPath(path);
+            rows.append(cell ? rowText(*cell) : QString());
         }
         return rows;
+    }
+
+    // A themed row shows its calculation (or note) beside its date and result: only the
+    // calculation counts, as on a colour-skin row.
+    static QString rowText(const platform::TableViewCell& cell) {
+        for (const char* name : {"historyFormulaLabel", "historyNoteLabel"})
+            if (const auto* label = cell.findChild<platform::Label*>(QString::fromLatin1(name));
+                label && !label->text().isEmpty())
+                return label->text();
+        QStringList texts;
+        for (const platform::Label* label : cell.findChildren<platform::Label*>())
+            if (!label->text().isEmpty())
+                texts.append(label->text());
+        return texts.join(QLatin1Char(' '));
     }
 
     static QString className(const platform::ViewController& controller) {
@@ -403,8 +600,12 @@ int main(int argc, char** argv) {
         dataDir = temporary->path();
     }
 
-    auto clock = std::make_shared<platform::ManualClock>();
+    // History made over several runs keeps its order.
+    auto clock = std::make_shared<platform::ManualClock>(QDateTime::currentDateTimeUtc());
     platform::Scheduler::shared().setClock(clock);
+    // A drive never reaches the real store; a Settings.json in the data folder may point the
+    // store hosts at a server on this machine.
+    platform::StoreLookup::setLoopbackOnly(true);
 
     platform::DataFolder::setRoot(dataDir);
     applyCountry(options.country);
@@ -426,8 +627,14 @@ int main(int argc, char** argv) {
     programArgv.push_back(nullptr);
 
     Driver driver(options, clock);
-    platform::setApplicationDriver(
-        [&driver](platform::Application&) { QCoreApplication::exit(driver.run()); });
+    platform::setApplicationDriver([&driver](platform::Application&) {
+        try {
+            QCoreApplication::exit(driver.run());
+        } catch (const RunFailure& failure) {
+            std::fprintf(stderr, "calc-drive: %s\n", qPrintable(failure.message));
+            QCoreApplication::exit(failure.code);
+        }
+    });
     const int code = ParluneMain(int(arguments.size()), programArgv.data());
     // Everything stored is written before the temporary folder goes.
     platform::UserDefaults::resetStandard();
