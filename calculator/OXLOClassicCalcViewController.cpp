@@ -203,6 +203,7 @@ void OXLOClassicCalcViewController::viewDidLoad() {
 
     observeCalculatorNotifications(
         std::static_pointer_cast<OXLOClassicCalcViewController>(shared_from_this()));
+    input_->tellHistoryNotices();
 }
 
 void OXLOClassicCalcViewController::viewDidAppear(bool animated) {

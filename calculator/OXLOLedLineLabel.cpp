@@ -35,9 +35,11 @@ QFont OXLOLedLineLabel::drawnFont() const {
 QList<OXLOLedLineLabel::Glyph> OXLOLedLineLabel::glyphs(const QFont& font) const {
     const QFontMetricsF metrics(font);
     const double digit = metrics.horizontalAdvance(QLatin1Char('0'));
+    // A typed line far longer than the glyphs shows is drawn from its part in view.
+    const QString line = lineBreakMode() == Qt::ElideNone ? shownText() : text();
     QList<Glyph> list;
-    list.reserve(text().size());
-    for (const QChar character : text()) {
+    list.reserve(line.size());
+    for (const QChar character : line) {
         const bool segments = drawnAsSegments(character);
         const double width = segments
                                  ? (character == u'(' || character == u')' ? digit * 0.6 : digit)
