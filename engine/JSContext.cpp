@@ -3,37 +3,37 @@
 JSContext::JSContext() : JSContext(ScriptModule::shared()) {}
 
 JSContext::JSContext(const ScriptModule::Loaded& module)
-    : m_runtime(module.runtime), m_unavailableReason(module.failure) {
-    if (m_runtime) {
-        ScriptRuntime* runtime = m_runtime;
-        m_context.reset(runtime->createContext(m_executionTimeLimit),
-                        [runtime](OpaqueJSContext* context) { runtime->releaseContext(context); });
+    : runtime_(module.runtime), unavailableReason_(module.failure) {
+    if (runtime_) {
+        ScriptRuntime* runtime = runtime_;
+        context_.reset(runtime->createContext(executionTimeLimit_),
+                       [runtime](OpaqueJSContext* context) { runtime->releaseContext(context); });
     }
 }
 
 std::optional<JSValue> JSContext::evaluateScript(const QString& script,
                                                  std::optional<JSValue>* exception) {
-    if (!m_runtime)
+    if (!runtime_)
         return std::nullopt;
     ScriptRuntime::Value thrown = nullptr;
-    ScriptRuntime::Value result = m_runtime->evaluate(m_context.get(), script, &thrown);
+    ScriptRuntime::Value result = runtime_->evaluate(context_.get(), script, &thrown);
     if (!result) {
         if (exception && thrown)
-            exception->emplace(m_runtime, m_context, thrown);
+            exception->emplace(runtime_, context_, thrown);
         return std::nullopt;
     }
-    return JSValue(m_runtime, m_context, result);
+    return JSValue(runtime_, context_, result);
 }
 
 std::optional<JSValue> JSContext::globalNamed(const QString& name) {
-    if (!m_runtime)
+    if (!runtime_)
         return std::nullopt;
-    ScriptRuntime::Value value = m_runtime->globalNamed(m_context.get(), name);
-    return value ? std::optional<JSValue>(JSValue(m_runtime, m_context, value)) : std::nullopt;
+    ScriptRuntime::Value value = runtime_->globalNamed(context_.get(), name);
+    return value ? std::optional<JSValue>(JSValue(runtime_, context_, value)) : std::nullopt;
 }
 
 void JSContext::setExecutionTimeLimit(double seconds) {
-    m_executionTimeLimit = seconds;
-    if (m_runtime)
-        m_runtime->setExecutionTimeLimit(m_context.get(), seconds);
+    executionTimeLimit_ = seconds;
+    if (runtime_)
+        runtime_->setExecutionTimeLimit(context_.get(), seconds);
 }

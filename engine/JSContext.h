@@ -21,8 +21,8 @@ public:
     JSContext(const JSContext&) = delete;
     JSContext& operator=(const JSContext&) = delete;
 
-    bool isAvailable() const { return m_runtime != nullptr; }
-    const QString& unavailableReason() const { return m_unavailableReason; }
+    bool isAvailable() const { return runtime_ != nullptr; }
+    const QString& unavailableReason() const { return unavailableReason_; }
 
     // The script's value; none, with the thrown value in exception when one is given, when the
     // script throws or runs out of time.
@@ -32,12 +32,12 @@ public:
     std::optional<JSValue> globalNamed(const QString& name);
 
     // Seconds of processor time that one evaluation or call may use.
-    double executionTimeLimit() const { return m_executionTimeLimit; }
+    double executionTimeLimit() const { return executionTimeLimit_; }
     void setExecutionTimeLimit(double seconds);
 
 private:
-    ScriptRuntime* m_runtime;
-    QString m_unavailableReason;
-    std::shared_ptr<OpaqueJSContext> m_context;
-    double m_executionTimeLimit = defaultExecutionTimeLimit;
+    ScriptRuntime* runtime_;
+    QString unavailableReason_;
+    std::shared_ptr<OpaqueJSContext> context_;
+    double executionTimeLimit_ = defaultExecutionTimeLimit;
 };

@@ -2,51 +2,51 @@
 
 JSValue::JSValue(ScriptRuntime* runtime, std::shared_ptr<OpaqueJSContext> context,
                  const OpaqueJSValue* value)
-    : m_runtime(runtime), m_context(std::move(context)), m_value(value) {
-    m_runtime->protect(m_context.get(), m_value);
+    : runtime_(runtime), context_(std::move(context)), value_(value) {
+    runtime_->protect(context_.get(), value_);
 }
 
-JSValue::JSValue(const JSValue& other) : JSValue(other.m_runtime, other.m_context, other.m_value) {}
+JSValue::JSValue(const JSValue& other) : JSValue(other.runtime_, other.context_, other.value_) {}
 
 JSValue& JSValue::operator=(const JSValue& other) {
     if (this != &other) {
-        other.m_runtime->protect(other.m_context.get(), other.m_value);
-        m_runtime->unprotect(m_context.get(), m_value);
-        m_runtime = other.m_runtime;
-        m_context = other.m_context;
-        m_value = other.m_value;
+        other.runtime_->protect(other.context_.get(), other.value_);
+        runtime_->unprotect(context_.get(), value_);
+        runtime_ = other.runtime_;
+        context_ = other.context_;
+        value_ = other.value_;
     }
     return *this;
 }
 
 JSValue::~JSValue() {
-    m_runtime->unprotect(m_context.get(), m_value);
+    runtime_->unprotect(context_.get(), value_);
 }
 
 bool JSValue::isNumber() const {
-    return m_runtime->isNumber(m_context.get(), m_value);
+    return runtime_->isNumber(context_.get(), value_);
 }
 
 bool JSValue::isFunction() const {
-    return m_runtime->isFunction(m_context.get(), m_value);
+    return runtime_->isFunction(context_.get(), value_);
 }
 
 std::optional<double> JSValue::toNumber() const {
-    return m_runtime->toNumber(m_context.get(), m_value);
+    return runtime_->toNumber(context_.get(), value_);
 }
 
 QString JSValue::toString() const {
-    return m_runtime->toString(m_context.get(), m_value);
+    return runtime_->toString(context_.get(), value_);
 }
 
 std::optional<JSValue> JSValue::callWithArguments(std::span<const double> arguments,
                                                   std::optional<JSValue>* exception) const {
     ScriptRuntime::Value thrown = nullptr;
-    ScriptRuntime::Value result = m_runtime->call(m_context.get(), m_value, arguments, &thrown);
+    ScriptRuntime::Value result = runtime_->call(context_.get(), value_, arguments, &thrown);
     if (!result) {
         if (exception && thrown)
-            exception->emplace(m_runtime, m_context, thrown);
+            exception->emplace(runtime_, context_, thrown);
         return std::nullopt;
     }
-    return JSValue(m_runtime, m_context, result);
+    return JSValue(runtime_, context_, result);
 }

@@ -29,7 +29,7 @@ public:
                                              std::optional<JSValue>* exception) const;
 
 private:
-    ScriptRuntime* m_runtime;
-    std::shared_ptr<OpaqueJSContext> m_context;
-    const OpaqueJSValue* m_value;
+    ScriptRuntime* runtime_;
+    std::shared_ptr<OpaqueJSContext> context_;
+    const OpaqueJSValue* value_;
 };

@@ -39,18 +39,6 @@ const QString minusName = QStringLiteral("-");
 
 using Failure = std::optional<NSError>;
 
-// The last computation on this thread while a repeat scope is open.
-struct LastComputation {
-    int scopes = 0;
-    std::optional<QString> expression;
-    std::optional<double> value;
-    Failure error;
-};
-
-LastComputation& lastComputation() {
-    thread_local LastComputation last;
-    return last;
-}
 using OutputStack = MSStack<std::shared_ptr<MSElement>>;
 using OperatorStack = MSStack<std::shared_ptr<MSOperator>>;
 
@@ -308,41 +296,12 @@ Failure writeScript(const std::shared_ptr<MSElement>& element, ScriptStack& stac
 
 } // namespace
 
-MSParser::RepeatScope::RepeatScope() {
-    ++lastComputation().scopes;
-}
-
-MSParser::RepeatScope::~RepeatScope() {
-    LastComputation& last = lastComputation();
-    if (--last.scopes == 0)
-        last = LastComputation();
-}
-
-namespace {
-
-std::optional<double> compute(const QString& expression, std::optional<NSError>* error) {
-    const std::optional<MSElementList> elements =
-        MSParser::parseToReversePolishFromString(expression, error);
-    if (!elements)
-        return std::nullopt;
-    return MSParser::parseComputeFromReversePolishArray(*elements, error);
-}
-
-} // namespace
-
 std::optional<double> MSParser::parserParluneComputeExpression(const QString& expression,
                                                                std::optional<NSError>* error) {
-    LastComputation& last = lastComputation();
-    if (last.scopes == 0)
-        return compute(expression, error);
-    if (last.expression != expression) {
-        last.error.reset();
-        last.value = compute(expression, &last.error);
-        last.expression = expression;
-    }
-    if (last.error)
-        MSStoreError(error, *last.error);
-    return last.value;
+    const std::optional<MSElementList> elements = parseToReversePolishFromString(expression, error);
+    if (!elements)
+        return std::nullopt;
+    return parseComputeFromReversePolishArray(*elements, error);
 }
 
 std::optional<MSElementList>

@@ -55,12 +55,19 @@ void AudioOutput::open() {
             kMixRate,
             [this](float* out, qint64 frames) {
                 bool becameDue;
+                bool flushWav = false;
                 {
                     std::lock_guard lock(mutex_);
                     becameDue = renderLocked(out, frames);
+                    // The file is written on the main thread: disk writes could stall the device.
+                    if (!wavPending_.empty() && !wavFlushQueued_)
+                        flushWav = wavFlushQueued_ = true;
                 }
                 if (becameDue)
                     QMetaObject::invokeMethod(this, &AudioOutput::runDueCallbacks,
+                                              Qt::QueuedConnection);
+                if (flushWav)
+                    QMetaObject::invokeMethod(this, &AudioOutput::writePendingWav,
                                               Qt::QueuedConnection);
             },
             &rate);
@@ -109,13 +116,28 @@ void AudioOutput::close() {
     // Closed for good: nothing opens after this.
     opened_ = true;
     device_.reset();
-    std::lock_guard lock(mutex_);
     if (wav_) {
-        std::vector<float> rest(size_t(std::max<qint64>(queuedFramesLocked(), 0)));
-        renderLocked(rest.data(), qint64(rest.size()));
+        {
+            std::lock_guard lock(mutex_);
+            std::vector<float> rest(size_t(std::max<qint64>(queuedFramesLocked(), 0)));
+            renderLocked(rest.data(), qint64(rest.size()));
+        }
+        writePendingWav();
+        std::lock_guard lock(mutex_);
         wav_.reset();
     }
     eventSinks_.clear();
+}
+
+void AudioOutput::writePendingWav() {
+    std::vector<float> pending;
+    {
+        std::lock_guard lock(mutex_);
+        pending.swap(wavPending_);
+        wavFlushQueued_ = false;
+    }
+    if (wav_ && !pending.empty())
+        wav_->write(pending.data(), qint64(pending.size()));
 }
 
 void AudioOutput::advance(double seconds) {
@@ -147,14 +169,17 @@ void AudioOutput::drain() {
 
 void AudioOutput::consume(qint64 frames) {
     std::vector<float> block(static_cast<size_t>(kBlockFrames));
-    std::lock_guard lock(mutex_);
-    while (frames > 0) {
-        const qint64 n = std::min(std::min(frames, kBlockFrames), queuedFramesLocked());
-        if (n <= 0)
-            break;
-        renderLocked(block.data(), n);
-        frames -= n;
+    {
+        std::lock_guard lock(mutex_);
+        while (frames > 0) {
+            const qint64 n = std::min(std::min(frames, kBlockFrames), queuedFramesLocked());
+            if (n <= 0)
+                break;
+            renderLocked(block.data(), n);
+            frames -= n;
+        }
     }
+    writePendingWav();
 }
 
 qint64 AudioOutput::queuedFramesLocked() const {
@@ -188,7 +213,7 @@ bool AudioOutput::renderLocked(float* out, qint64 frames) {
         }
     }
     if (wav_ && audible > 0)
-        wav_->write(out, audible);
+        wavPending_.insert(wavPending_.end(), out, out + audible);
     return becameDue;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Bundle.h"
 #include "platform/media/AudioEvent.h"
 #include "platform/media/MediaStack.h"
 
@@ -40,7 +41,7 @@ public:
         QString wavPath;
         QString eventLogPath;
         // Sound files are logged by their path relative to this folder.
-        QString resourceFolder = QStringLiteral(PARLUNE_SOURCE_RESOURCES);
+        QString resourceFolder = Bundle::resourcesRoot();
 
         // A device when the application has a screen and Qt finds an output device;
         // PARLUNE_AUDIO_OUT and PARLUNE_AUDIO_LOG name the WAV file and the event log.
@@ -90,10 +91,12 @@ private:
     void whenPlayed(quint64 id, std::function<void()> done);
     void clearTrack(quint64 id);
 
-    // Mixes `frames` frames into `out` (silence past the queued audio), writes the audible
-    // part to the WAV file and moves passed marks to the due list; answers whether any mark
-    // became due. Mutex held.
+    // Mixes `frames` frames into `out` (silence past the queued audio), keeps the audible part
+    // for the WAV file and moves passed marks to the due list; answers whether any mark became
+    // due. Mutex held.
     bool renderLocked(float* out, qint64 frames);
+    // Writes what the mix kept for the WAV file; main thread.
+    void writePendingWav();
     // Consumes up to `frames` frames of queued audio on the main thread.
     void consume(qint64 frames);
     qint64 queuedFramesLocked() const;
@@ -109,6 +112,8 @@ private:
     std::deque<std::pair<quint64, std::function<void()>>> due_;
     double advanceCarry_ = 0;
     std::unique_ptr<MediaStack::WavFile> wav_;
+    std::vector<float> wavPending_;
+    bool wavFlushQueued_ = false;
     std::unique_ptr<MediaStack::Handle> device_;
     std::vector<std::shared_ptr<AudioEventSink>> eventSinks_;
 };

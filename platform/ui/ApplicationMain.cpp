@@ -1,12 +1,16 @@
 #include "platform/ui/ApplicationMain.h"
 
 #include "platform/foundation/AfterFirstPaint.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Environment.h"
 #include "platform/ui/SystemClipboard.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QIcon>
 #include <QStringList>
 #include <QTimer>
 
@@ -17,6 +21,24 @@ namespace {
 std::function<void(Application&)>& driver() {
     static std::function<void(Application&)> installed;
     return installed;
+}
+
+// The window title, the icon and the desktop entry of the main bundle's info.
+void presentToDesktop() {
+    const Bundle bundle = Bundle::main();
+    QGuiApplication::setApplicationDisplayName(bundle.displayName());
+    const QString iconName = bundle.infoValue(QString::fromLatin1(kBundleIconNameKey)).toString();
+    if (iconName.isEmpty())
+        return;
+    QGuiApplication::setDesktopFileName(iconName);
+    QIcon icon;
+    const QDir sizes(bundle.path() + QStringLiteral("/hicolor"));
+    for (const QString& size : sizes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString file = sizes.filePath(size + QStringLiteral("/apps/") + iconName + ".png");
+        if (QFileInfo::exists(file))
+            icon.addFile(file);
+    }
+    QApplication::setWindowIcon(icon);
 }
 
 QStringList argumentList(int argc, char** argv) {
@@ -57,6 +79,7 @@ int applicationMain(int& argc, char** argv, const ApplicationFactory& makeApplic
     AfterFirstPaint::hold();
     FirstPaintWatcher firstPaint;
     qtApplication.installEventFilter(&firstPaint);
+    presentToDesktop();
 
     std::unique_ptr<Application> application = makeApplication();
     application->setDelegate(makeDelegate());

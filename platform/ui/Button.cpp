@@ -100,6 +100,11 @@ void Button::setHighlighted(bool highlighted) {
     update();
 }
 
+void Button::setImageScale(double scale) {
+    imageScale_ = scale;
+    update();
+}
+
 void Button::setSelected(bool selected) {
     selected_ = selected;
     update();
@@ -168,7 +173,7 @@ void Button::paintEvent(QPaintEvent*) {
     const Image glyph = currentImage();
     const QString title = currentTitle();
     // A glyph larger than the button is scaled down to fit, keeping its shape.
-    QSizeF glyphSize = glyph.size();
+    QSizeF glyphSize = glyph.size() * imageScale_;
     if (glyphSize.width() > width() || glyphSize.height() > height())
         glyphSize.scale(size(), Qt::KeepAspectRatio);
     const double textWidth = title.isEmpty() ? 0 : fontMetrics().horizontalAdvance(title);

@@ -32,6 +32,10 @@ public:
     Image image(int state = Normal) const;
     Image currentImage() const;
 
+    // The image is drawn at its own size times this scale (1 by default), within the button.
+    void setImageScale(double scale);
+    double imageScale() const { return imageScale_; }
+
     void setBackgroundImage(const Image& image, int state = Normal);
     Image backgroundImage(int state = Normal) const;
 
@@ -74,6 +78,7 @@ private:
     QColor background_ = Qt::transparent;
     QColor border_ = Qt::transparent;
     double radius_ = 0;
+    double imageScale_ = 1;
     double borderWidth_ = 0;
     bool highlighted_ = false;
     bool selected_ = false;

@@ -273,22 +273,3 @@ TEST_F(MSParserTest, AnErrorAlreadyInTheSlotDoesNotFailAValidLine) {
 }
 
 } // namespace
-
-// Inside a repeat scope each text still gets its own value or error, however they alternate.
-TEST_F(MSParserTest, RepeatScopeAnswersEachTextItsOwnOutcome) {
-    const MSParser::RepeatScope scope;
-    const Outcome outcomes[] = {
-        {QStringLiteral("1+2"), 3.0},
-        {QStringLiteral("1+2"), 3.0},
-        {QStringLiteral("7÷0"), std::nullopt, MSReasonComputeFailed, NSRange{1, 1}},
-        {QStringLiteral("7÷0"), std::nullopt, MSReasonComputeFailed, NSRange{1, 1}},
-        {QStringLiteral("7÷2"), 3.5},
-        {QStringLiteral("1+2"), 3.0},
-    };
-    for (const Outcome& c : outcomes)
-        expectOutcome(c);
-    EXPECT_EQ(MSParser::parserParluneComputeExpression(QStringLiteral("4x5"), nullptr), 20.0);
-    std::optional<NSError> error;
-    EXPECT_EQ(MSParser::parserParluneComputeExpression(QStringLiteral("4x5"), &error), 20.0);
-    EXPECT_FALSE(error);
-}

@@ -193,6 +193,36 @@ TEST_F(Views, LabelsAlignTextVerticallyAndShrinkToFit) {
     EXPECT_DOUBLE_EQ(label.effectiveFontSize(), platform::Font::size(label.font()));
 }
 
+// A line that does not fit even at its smallest size is shortened at the chosen end behind an
+// ellipsis, within the label; without a mode it is left whole (and clipped when drawn).
+TEST_F(Views, LabelsShortenVisiblyWhatTheyCannotFit) {
+    Label label("1234567890123456789012345678901234567890", window.get());
+    label.setGeometry(0, 0, 120, 30);
+    label.setFont(platform::Font::system(20));
+    label.setAdjustsFontSizeToFitWidth(true);
+    label.setMinimumScaleFactor(0.8);
+    EXPECT_EQ(label.displayedText(), label.text());
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        Qt::TextElideMode mode;
+        bool keepsStart;
+    } cases[] = {{Qt::ElideRight, true}, {Qt::ElideLeft, false}};
+    for (const auto& c : cases) {
+        label.setLineBreakMode(c.mode);
+        const QString shown = label.displayedText();
+        EXPECT_LE(label.displayedTextWidth(), label.contentsRect().width());
+        if (c.keepsStart) {
+            EXPECT_TRUE(shown.endsWith(ellipsis)) << shown.toStdString();
+            EXPECT_TRUE(label.text().startsWith(shown.chopped(1)));
+        } else {
+            EXPECT_TRUE(shown.startsWith(ellipsis)) << shown.toStdString();
+            EXPECT_TRUE(label.text().endsWith(shown.mid(1)));
+        }
+    }
+    label.setText("12");
+    EXPECT_EQ(label.displayedText(), "12") << "a line that fits is drawn whole";
+}
+
 TEST_F(Views, ShrinkingFindsTheLargestSizeThatFits) {
     Label label(window.get());
     label.setGeometry(0, 0, 300, 40);
