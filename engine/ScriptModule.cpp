@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLibrary>
+#include <deque>
 
 namespace {
 
@@ -41,11 +42,11 @@ ScriptModule::Loaded ScriptModule::load(const QStringList& list) {
             continue;
         }
         // Never unloaded: values and contexts the runtime made live as long as the process.
-        auto* module = new QLibrary(candidate);
-        if (auto entry = reinterpret_cast<Entry>(module->resolve(kEntryPoint)))
+        static std::deque<QLibrary> modules;
+        QLibrary& module = modules.emplace_back(candidate);
+        if (auto entry = reinterpret_cast<Entry>(module.resolve(kEntryPoint)))
             return {entry(), QString()};
-        failures << module->errorString();
-        delete module;
+        failures << module.errorString();
     }
     if (failures.isEmpty())
         failures << QLatin1String(fileName) + QLatin1String(": nowhere to look for it");
