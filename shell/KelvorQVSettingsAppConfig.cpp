@@ -39,8 +39,6 @@ KelvorQVSettingsAppConfig& KelvorQVSettingsAppConfig::shareInstance() {
     return instance;
 }
 
-KelvorQVSettingsAppConfig::KelvorQVSettingsAppConfig() = default;
-
 std::shared_ptr<platform::DateFormatter> KelvorQVSettingsAppConfig::ratePeriodFormatter() {
     if (!ratePeriodFormatter_)
         ratePeriodFormatter_ = std::make_shared<platform::DateFormatter>(kRatePeriodFormat);

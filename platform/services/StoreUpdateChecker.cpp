@@ -14,4 +14,8 @@ void StoreUpdateChecker::setAlertType(AlertType type) {
     qCInfo(lcParlune) << "update checker: alert type" << int(type);
 }
 
+void StoreUpdateChecker::checkVersionDaily() {
+    qCInfo(lcParlune) << "update checker: daily check";
+}
+
 } // namespace platform

@@ -17,6 +17,8 @@ public:
 
     AlertType alertType() const { return alertType_; }
     void setAlertType(AlertType type);
+    // Looks the application up in the store unless that was done within the last day.
+    void checkVersionDaily();
 
 private:
     AlertType alertType_ = AlertType::Option;
