@@ -157,8 +157,9 @@ bool Environment::isSystemVersionAtLeast(const QString& version) {
 }
 
 int Environment::compareVersions(const QString& left, const QString& right) {
-    return QVersionNumber::compare(QVersionNumber::fromString(left).normalized(),
-                                   QVersionNumber::fromString(right).normalized());
+    const int order = QVersionNumber::compare(QVersionNumber::fromString(left).normalized(),
+                                              QVersionNumber::fromString(right).normalized());
+    return (order > 0) - (order < 0);
 }
 
 void Environment::setSystemVersion(const QString& version) {

@@ -30,6 +30,7 @@ public:
     // Whether the system version is `version` or later, compared number by number ("14.10" is
     // later than "14.5", "17" equals "17.0").
     static bool isSystemVersionAtLeast(const QString& version);
+    // -1, 0 or 1 as `left` is earlier, equal or later.
     static int compareVersions(const QString& left, const QString& right);
 
     // "en_US", "zh-Hans_CN": language, optional script, optional country.

@@ -1,0 +1,97 @@
+#include "platform/services/ConsentInformation.h"
+
+#include "ServicesTest.h"
+#include "platform/services/ConsentForm.h"
+
+namespace {
+
+using platform::ConsentForm;
+using platform::ConsentInformation;
+using Status = ConsentInformation::ConsentStatus;
+
+class ConsentClientTest : public ServicesTest {
+protected:
+    void TearDown() override {
+        info().setConsentAskedInRegion(true);
+        info().setUpdateError(std::nullopt);
+        ServicesTest::TearDown();
+    }
+    static ConsentInformation& info() { return ConsentInformation::shared(); }
+
+    // Runs an update and answers the error it completed with.
+    std::optional<platform::Error> update() {
+        std::optional<platform::Error> result{platform::Error{"not", -1, "called"}};
+        info().requestConsentInfoUpdate({}, [&result](const auto& error) { result = error; });
+        EXPECT_EQ(result->code, -1) << "completions come from the main queue";
+        advance(0);
+        return result;
+    }
+    // Presents the form if required; answers whether it completed and with which error.
+    std::optional<std::optional<platform::Error>> showForm(const QString& answer = {}) {
+        std::optional<std::optional<platform::Error>> result;
+        ConsentForm::loadAndPresentIfRequired(root, [&result](const auto& e) { result = e; });
+        advance(1);
+        if (!answer.isEmpty())
+            choose(answer);
+        return result;
+    }
+};
+
+} // namespace
+
+TEST_F(ConsentClientTest, AnswersOnTheFormAreKeptAcrossLaunches) {
+    const struct {
+        bool askedInRegion;
+        const char* answer; // empty: no form expected
+        Status status;
+        bool canRequestAds;
+    } cases[] = {
+        {true, "Accept", Status::Obtained, true},
+        {true, "Decline", Status::Obtained, false},
+        {false, "", Status::NotRequired, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        info().reset();
+        info().setConsentAskedInRegion(c.askedInRegion);
+        EXPECT_EQ(info().consentStatus(), Status::Unknown);
+        EXPECT_FALSE(info().canRequestAds());
+        EXPECT_FALSE(update());
+        const QString answer = QString::fromLatin1(c.answer);
+        if (!answer.isEmpty()) {
+            EXPECT_EQ(info().consentStatus(), Status::Required);
+            EXPECT_EQ(int(info().privacyOptionsRequirementStatus()), 1);
+            ASSERT_FALSE(showForm().has_value()) << "waits for the answer";
+            ASSERT_TRUE(alert());
+            EXPECT_EQ(alert()->alertTitle(), ConsentForm::kTitle);
+            choose(answer);
+        } else {
+            const auto completed = showForm();
+            ASSERT_TRUE(completed.has_value()) << "completes at once without a form";
+            EXPECT_FALSE(completed->has_value());
+            EXPECT_FALSE(alert());
+        }
+        relaunch();
+        EXPECT_EQ(info().consentStatus(), c.status);
+        EXPECT_EQ(info().canRequestAds(), c.canRequestAds);
+        EXPECT_FALSE(update());
+        EXPECT_EQ(info().consentStatus(), c.status) << "a later update keeps the answer";
+        EXPECT_TRUE(showForm().has_value()) << "the form is not asked again";
+        EXPECT_FALSE(alert());
+    }
+}
+
+TEST_F(ConsentClientTest, FailedUpdateChangesNothingAndFormNeedsAScreen) {
+    info().reset();
+    info().setUpdateError(platform::Error{"ConsentInformation", 7, "offline"});
+    EXPECT_EQ(update()->code, 7);
+    EXPECT_EQ(info().consentStatus(), Status::Unknown);
+
+    info().setUpdateError(std::nullopt);
+    EXPECT_FALSE(update());
+    std::optional<platform::Error> error;
+    ConsentForm::loadAndPresentIfRequired(nullptr, [&error](const auto& e) { error = e; });
+    advance(0);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(info().consentStatus(), Status::Required);
+}

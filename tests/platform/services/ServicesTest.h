@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/foundation/DataFolder.h"
+#include "platform/foundation/ManualClockFixture.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A fresh data folder, a manual clock and a shown window with a plain root screen.
+class ServicesTest : public ManualClockTest {
+protected:
+    void SetUp() override {
+        ManualClockTest::SetUp();
+        ASSERT_TRUE(home.isValid());
+        platform::DataFolder::setRoot(home.path());
+        platform::UserDefaults::resetStandard();
+        window = std::make_unique<platform::Window>();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        window.reset();
+        platform::UserDefaults::resetStandard();
+        platform::DataFolder::resetRoot();
+        ManualClockTest::TearDown();
+    }
+
+    void advance(double seconds) { clock->advance(seconds); }
+    // The alert on top of the root screen, if any.
+    std::shared_ptr<platform::AlertController> alert() const {
+        return std::dynamic_pointer_cast<platform::AlertController>(
+            root->presentedViewController());
+    }
+    // Taps the alert's action with this title and lets the dismissal finish.
+    void choose(const QString& title) {
+        const auto shown = alert();
+        ASSERT_TRUE(shown);
+        for (int i = 0; i < shown->actions().size(); ++i) {
+            if (shown->actions()[i].title == title) {
+                shown->chooseAction(i);
+                advance(1);
+                return;
+            }
+        }
+        FAIL() << "no action " << title.toStdString();
+    }
+    // What the next launch reads: the preferences written to disk, read afresh.
+    void relaunch() { platform::UserDefaults::resetStandard(); }
+
+    QTemporaryDir home;
+    std::shared_ptr<platform::ViewController> root = std::make_shared<platform::ViewController>();
+    std::unique_ptr<platform::Window> window;
+};
