@@ -3,11 +3,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ConsentForm.h"
 #include "platform/services/ConsentInformation.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "shell/AppDelegate.h"
 
 namespace {
 
@@ -84,10 +82,8 @@ void KelvorQVAdPrivacyConsentManager::resetConsentParluneInformation() {
 
 KelvorQVAdPrivacyConsentManager::ScreenController
 KelvorQVAdPrivacyConsentManager::topMostController() const {
-    const platform::Application* application = platform::Application::shared();
-    const auto delegate =
-        application ? std::dynamic_pointer_cast<AppDelegate>(application->delegate()) : nullptr;
-    platform::Window* window = delegate ? delegate->window() : nullptr;
+    // The application delegate's window is the key window.
+    platform::Window* window = platform::Window::keyWindow();
     ScreenController current = window ? window->rootViewController() : nullptr;
     while (current) {
         if (ScreenController presented = current->presentedViewController()) {

@@ -43,6 +43,6 @@ public:
     void presentPrivacyOptionsFormFromViewController(const ScreenController& controller,
                                                      ErrorCompletion completionHandler);
     void resetConsentParluneInformation();
-    // From the window's root through presented screens and navigation stacks.
+    // From the key window's root through presented screens and navigation stacks.
     ScreenController topMostController() const;
 };

@@ -51,7 +51,7 @@ ConsentInformation::privacyOptionsRequirementStatus() const {
 
 void ConsentInformation::requestConsentInfoUpdate(const RequestParameters&, Completion completion) {
     // The age tag only changes what a real service would serve; the status rules stay the same.
-    Scheduler::shared().runSoon([this, completion = std::move(completion)] {
+    Scheduler::shared().runAfter(updateSeconds_, [this, completion = std::move(completion)] {
         if (updateError_) {
             if (completion)
                 completion(updateError_);

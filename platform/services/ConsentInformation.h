@@ -11,7 +11,8 @@ namespace platform {
 // here, so the client decides itself: in a region where consent is asked (the deployment's
 // choice, set at launch) the consent status is "required" until the user answered the consent
 // form; elsewhere consent is not required. The status and the user's answer are kept in the
-// standard user defaults, so they hold across launches. Completions arrive on the main queue.
+// standard user defaults, so they hold across launches. An update completes on the main queue
+// after a short wait, as a service's answer would.
 // Main thread only.
 class ConsentInformation {
 public:
@@ -23,6 +24,8 @@ public:
     using Completion = std::function<void(const std::optional<Error>&)>;
 
     static constexpr char kErrorDomain[] = "ConsentInformation";
+    // How long an update takes, standing for the service's round trip.
+    static constexpr double kDefaultUpdateSeconds = 0.5;
 
     static ConsentInformation& shared();
 
@@ -43,12 +46,14 @@ public:
     void setConsentAskedInRegion(bool asked) { consentAskedInRegion_ = asked; }
     // Makes the next updates fail with this error; none lets them succeed again.
     void setUpdateError(std::optional<Error> error) { updateError_ = std::move(error); }
+    void setUpdateSeconds(double seconds) { updateSeconds_ = seconds; }
 
 private:
     void store(ConsentStatus status);
 
     bool consentAskedInRegion_ = true;
     std::optional<Error> updateError_;
+    double updateSeconds_ = kDefaultUpdateSeconds;
 };
 
 } // namespace platform

@@ -14,6 +14,7 @@ protected:
     void TearDown() override {
         info().setConsentAskedInRegion(true);
         info().setUpdateError(std::nullopt);
+        info().setUpdateSeconds(ConsentInformation::kDefaultUpdateSeconds);
         ServicesTest::TearDown();
     }
     static ConsentInformation& info() { return ConsentInformation::shared(); }
@@ -22,8 +23,9 @@ protected:
     std::optional<platform::Error> update() {
         std::optional<platform::Error> result{platform::Error{"not", -1, "called"}};
         info().requestConsentInfoUpdate({}, [&result](const auto& error) { result = error; });
-        EXPECT_EQ(result->code, -1) << "completions come from the main queue";
-        advance(0);
+        advance(ConsentInformation::kDefaultUpdateSeconds - 0.01);
+        EXPECT_EQ(result->code, -1) << "the answer takes a moment";
+        advance(0.01);
         return result;
     }
     // Presents the form if required; answers whether it completed and with which error.
@@ -91,7 +93,7 @@ TEST_F(ConsentClientTest, FailedUpdateChangesNothingAndFormNeedsAScreen) {
     EXPECT_FALSE(update());
     std::optional<platform::Error> error;
     ConsentForm::loadAndPresentIfRequired(nullptr, [&error](const auto& e) { error = e; });
-    advance(0);
+    advance(1);
     ASSERT_TRUE(error);
     EXPECT_EQ(info().consentStatus(), Status::Required);
 }

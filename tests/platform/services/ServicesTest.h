@@ -1,33 +1,24 @@
 #pragma once
 
-#include "platform/foundation/DataFolder.h"
-#include "platform/foundation/ManualClockFixture.h"
-#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/DataFolderFixture.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
-#include <QTemporaryDir>
-
 #include <memory>
 
 // A fresh data folder, a manual clock and a shown window with a plain root screen.
-class ServicesTest : public ManualClockTest {
+class ServicesTest : public DataFolderTest {
 protected:
     void SetUp() override {
-        ManualClockTest::SetUp();
-        ASSERT_TRUE(home.isValid());
-        platform::DataFolder::setRoot(home.path());
-        platform::UserDefaults::resetStandard();
+        DataFolderTest::SetUp();
         window = std::make_unique<platform::Window>();
         window->setRootViewController(root);
         window->makeKeyAndVisible();
     }
     void TearDown() override {
         window.reset();
-        platform::UserDefaults::resetStandard();
-        platform::DataFolder::resetRoot();
-        ManualClockTest::TearDown();
+        DataFolderTest::TearDown();
     }
 
     void advance(double seconds) { clock->advance(seconds); }
@@ -52,7 +43,6 @@ protected:
     // What the next launch reads: the preferences written to disk, read afresh.
     void relaunch() { platform::UserDefaults::resetStandard(); }
 
-    QTemporaryDir home;
     std::shared_ptr<platform::ViewController> root = std::make_shared<platform::ViewController>();
     std::unique_ptr<platform::Window> window;
 };
