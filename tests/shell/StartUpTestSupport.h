@@ -4,7 +4,7 @@
 #include "ads/KelvorAdsStrategyController.h"
 #include "platform/services/ConsentInformation.h"
 #include "platform/services/TrackingAuthorization.h"
-#include "platform/ui/AlertController.h"
+#include "support/AlertChoice.h"
 
 #include <QStringList>
 
@@ -61,18 +61,8 @@ protected:
     double seconds() const { return start.msecsTo(clock->now()) / 1000.0; }
     // Advances the clock to `at` seconds from the start.
     void advanceTo(double at) { clock->advance(at - seconds()); }
-    std::shared_ptr<platform::AlertController> alert() const {
-        return std::dynamic_pointer_cast<platform::AlertController>(
-            root->presentedViewController());
-    }
-    void choose(const QString& title) {
-        const auto shown = alert();
-        ASSERT_TRUE(shown);
-        for (int i = 0; i < shown->actions().size(); ++i)
-            if (shown->actions()[i].title == title)
-                return shown->chooseAction(i);
-        FAIL() << "no action " << title.toStdString();
-    }
+    std::shared_ptr<platform::AlertController> alert() const { return presentedAlert(root); }
+    void choose(const QString& title) { chooseAlertAction(root, title); }
 
     QDateTime start;
     std::shared_ptr<platform::ViewController> root = std::make_shared<platform::ViewController>();

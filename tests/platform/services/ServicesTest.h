@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/foundation/DataFolderFixture.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/AlertChoice.h"
 
 #include <memory>
 
@@ -22,23 +22,11 @@ protected:
     }
 
     void advance(double seconds) { clock->advance(seconds); }
-    // The alert on top of the root screen, if any.
-    std::shared_ptr<platform::AlertController> alert() const {
-        return std::dynamic_pointer_cast<platform::AlertController>(
-            root->presentedViewController());
-    }
+    std::shared_ptr<platform::AlertController> alert() const { return presentedAlert(root); }
     // Taps the alert's action with this title and lets the dismissal finish.
     void choose(const QString& title) {
-        const auto shown = alert();
-        ASSERT_TRUE(shown);
-        for (int i = 0; i < shown->actions().size(); ++i) {
-            if (shown->actions()[i].title == title) {
-                shown->chooseAction(i);
-                advance(1);
-                return;
-            }
-        }
-        FAIL() << "no action " << title.toStdString();
+        chooseAlertAction(root, title);
+        advance(1);
     }
     // What the next launch reads: the preferences written to disk, read afresh.
     void relaunch() { platform::UserDefaults::resetStandard(); }
