@@ -5,10 +5,13 @@
 #include "calculator/QVTimeApplication.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OneShotTimer.h"
+#include "platform/services/ConsentInformation.h"
 #include "platform/services/SearchIndex.h"
 #include "platform/ui/Window.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/Plaudo.h"
+
+#include <QFile>
 
 #include <limits>
 
@@ -89,6 +92,23 @@ TEST_F(AppDelegateTest, FillsTheConfigurationFromTheDeploymentSettings) {
     platform::Environment::setLocaleIdentifier("en_US");
     AppDelegate::initialize();
     EXPECT_EQ(c.strategyType(), 0);
+}
+
+TEST_F(AppDelegateTest, SystemVersionAndConsentRegionAreDeploymentSettings) {
+    platform::ConsentInformation& consent = platform::ConsentInformation::shared();
+    platform::Environment::setSystemVersion("12");
+    AppDelegate::initialize();
+    EXPECT_EQ(platform::Environment::systemVersion(), "17.0");
+    EXPECT_TRUE(consent.isConsentAskedInRegion());
+
+    QFile file(home.path() + "/Settings.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"systemVersion": "14.5.1", "consentRegion": "other"})");
+    file.close();
+    AppDelegate::initialize();
+    EXPECT_EQ(platform::Environment::systemVersion(), "14.5.1");
+    EXPECT_FALSE(consent.isConsentAskedInRegion());
+    consent.setConsentAskedInRegion(true);
 }
 
 TEST_F(AppDelegateTest, LaunchHandsOverAtOnceWhenNoColdStartAdIsTried) {
