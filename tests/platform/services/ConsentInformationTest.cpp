@@ -28,14 +28,14 @@ protected:
         advance(0.01);
         return result;
     }
-    // Presents the form if required; answers whether it completed and with which error.
-    std::optional<std::optional<platform::Error>> showForm(const QString& answer = {}) {
-        std::optional<std::optional<platform::Error>> result;
-        ConsentForm::loadAndPresentIfRequired(root, [&result](const auto& e) { result = e; });
+    // Presents the form if required; the outcome shows whether it completed and with which
+    // error, and goes on filling in when the form is answered later.
+    using Outcome = std::shared_ptr<std::optional<std::optional<platform::Error>>>;
+    Outcome showForm() {
+        auto outcome = std::make_shared<Outcome::element_type>();
+        ConsentForm::loadAndPresentIfRequired(root, [outcome](const auto& e) { *outcome = e; });
         advance(1);
-        if (!answer.isEmpty())
-            choose(answer);
-        return result;
+        return outcome;
     }
 };
 
@@ -63,14 +63,17 @@ TEST_F(ConsentClientTest, AnswersOnTheFormAreKeptAcrossLaunches) {
         if (!answer.isEmpty()) {
             EXPECT_EQ(info().consentStatus(), Status::Required);
             EXPECT_EQ(int(info().privacyOptionsRequirementStatus()), 1);
-            ASSERT_FALSE(showForm().has_value()) << "waits for the answer";
+            const Outcome outcome = showForm();
+            ASSERT_FALSE(outcome->has_value()) << "waits for the answer";
             ASSERT_TRUE(alert());
             EXPECT_EQ(alert()->alertTitle(), ConsentForm::kTitle);
             choose(answer);
+            ASSERT_TRUE(outcome->has_value());
+            EXPECT_FALSE(outcome->value());
         } else {
-            const auto completed = showForm();
-            ASSERT_TRUE(completed.has_value()) << "completes at once without a form";
-            EXPECT_FALSE(completed->has_value());
+            const Outcome outcome = showForm();
+            ASSERT_TRUE(outcome->has_value()) << "completes at once without a form";
+            EXPECT_FALSE(outcome->value());
             EXPECT_FALSE(alert());
         }
         relaunch();
@@ -78,7 +81,7 @@ TEST_F(ConsentClientTest, AnswersOnTheFormAreKeptAcrossLaunches) {
         EXPECT_EQ(info().canRequestAds(), c.canRequestAds);
         EXPECT_FALSE(update());
         EXPECT_EQ(info().consentStatus(), c.status) << "a later update keeps the answer";
-        EXPECT_TRUE(showForm().has_value()) << "the form is not asked again";
+        EXPECT_TRUE(showForm()->has_value()) << "the form is not asked again";
         EXPECT_FALSE(alert());
     }
 }
