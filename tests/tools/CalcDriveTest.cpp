@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,6 +45,23 @@ TEST(CalcDriveTest, PressesKeysOnTheRealScreenAndPrintsWhatItShows) {
     const QJsonObject later = QJsonDocument::fromJson(again.out).object();
     EXPECT_EQ(later["history"].toArray(), QJsonArray({"1+2=3", "4÷8=0.5"}))
         << "the data folder keeps the history between runs";
+}
+
+TEST(CalcDriveTest, ReachesTheCalculatorAfterTheLaunchScreenOnEveryPath) {
+    QTemporaryDir dir;
+    // Consent is not asked here, so the second run with a network tries the cold-start ad.
+    QFile settings(dir.filePath("Settings.json"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(R"({"consentRegion": "other"})");
+    settings.close();
+    for (const char* network : {"offline", "wifi", "wifi", "cellular"}) {
+        const DriveRun run = calcDrive({"--data-dir", dir.path(), "--network", network});
+        ASSERT_EQ(run.exitCode, 0) << network << run.err.constData();
+        EXPECT_EQ(QJsonDocument::fromJson(run.out).object()["screen"].toString(),
+                  "QVCaculatorViewController")
+            << network;
+    }
+    EXPECT_TRUE(QFile::exists(dir.filePath("SearchIndex/items.json")));
 }
 
 TEST(CalcDriveTest, RefusesUnknownKeysAndOptions) {
