@@ -1,5 +1,11 @@
 #include "ads/KelvorAdsStrategyContext.h"
 
+#include "ads/KelvorAdsStrategyInTurnAdmobBytedanceAdController.h"
+#include "ads/KelvorAdsStrategyInTurnAdmobTencentAdController.h"
+#include "ads/KelvorAdsStrategyInTurnAdmobTxBdController.h"
+#include "ads/KelvorAdsStrategyPureAdmobController.h"
+#include "ads/KelvorAdsStrategyPureBytedanceController.h"
+#include "ads/KelvorAdsStrategyPureTencentController.h"
 #include "ads/KelvorAdvertiseController.h"
 
 namespace {
@@ -24,9 +30,21 @@ AdNetworkType nextInTurnWithAdmob(AdNetworkType partner) {
 } // namespace
 
 std::shared_ptr<KelvorAdsStrategyController>
-KelvorAdsStrategyContext::adsStrategyControllerForType(AdsStrategyType) {
-    // No network strategy exists yet; the base strategy serves no ads for any type.
-    return std::make_shared<KelvorAdsStrategyController>();
+KelvorAdsStrategyContext::adsStrategyControllerForType(AdsStrategyType type) {
+    switch (type) {
+    case AdsStrategyTypePureTencent:
+        return std::make_shared<KelvorAdsStrategyPureTencentController>();
+    case AdsStrategyTypePureBytedance:
+        return std::make_shared<KelvorAdsStrategyPureBytedanceController>();
+    case AdsStrategyTypeInTurnAdmobTencent:
+        return std::make_shared<KelvorAdsStrategyInTurnAdmobTencentAdController>();
+    case AdsStrategyTypeInTurnAdmobBytedance:
+        return std::make_shared<KelvorAdsStrategyInTurnAdmobBytedanceAdController>();
+    case AdsStrategyTypeInTurnAdmobTxBd:
+        return std::make_shared<KelvorAdsStrategyInTurnAdmobTxBdController>();
+    default:
+        return std::make_shared<KelvorAdsStrategyPureAdmobController>();
+    }
 }
 
 AdNetworkType KelvorAdsStrategyContext::getNextInitBannerAdsTypeForInTurnAdmobTencentAd() {

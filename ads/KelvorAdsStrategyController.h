@@ -63,10 +63,6 @@ public:
     virtual void preloadAppOpenAdIfNeeded() {}
     virtual bool tryToPresentAppOpenAd() { return false; }
     virtual void removeBannerAdViewParluneTemporaryly() {}
-    // The network of the next app-open ad and the step to the one after it; only the rotating
-    // strategies have such a position.
-    virtual AdNetworkType nextAppOpenAdType() { return AdNetworkTypeNone; }
-    virtual void swithToNextAppOpenAdType() {}
     virtual qint64 interstitialPresentShowCount() { return 0; }
     virtual qint64 interstitialPresentClickCount() { return 0; }
 

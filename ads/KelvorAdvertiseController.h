@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ads/KelvorAdsTypes.h"
+#include "platform/services/SimulatedFullScreenAd.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -15,8 +16,18 @@
 #include <optional>
 
 namespace platform {
+class SimulatedBannerView;
 class ViewController;
-}
+} // namespace platform
+
+// Notifications the network controllers post (object none).
+inline constexpr char kNotificationAdvertiseInterstitialDidDismiss[] =
+    "keyNotificationAdvertiseInterstitialDidDismiss";
+inline constexpr char kNotificationAppOpenAdsDidDismiss[] = "keyNotificationAppOpenAdsDidDismiss";
+inline constexpr char kGoogleInterstitialWillDismissNotification[] =
+    "keyGoogleInterstitialWillDismissNotification";
+inline constexpr char kNotificationAdvertisingModuleErrorDetected[] =
+    "keyNotificationAdvertisingModuleErrorDetected";
 
 // Drives one ad network; one instance per network lives for the whole process, reached
 // through the class methods below. The base keeps the state every timing and fallback rule
@@ -42,6 +53,8 @@ public:
     static std::shared_ptr<KelvorAdvertiseController> shareBytedanceInstance();
     // An Admob controller of its own, apart from the one shareAdmobInstance answers.
     static std::shared_ptr<KelvorAdvertiseController> shareInstance();
+    // Drops the controllers, so that the next use makes them afresh as in a new process (tests).
+    static void resetSharedInstances();
 
     KelvorAdvertiseController();
     virtual ~KelvorAdvertiseController();
@@ -94,6 +107,8 @@ public:
     }
     virtual void clearAppOpenAdBlocks() {}
     virtual bool tryToLoadAndPresentAppOpenAd() { return false; }
+    // Presents the held app-open ad (the networks' own operation).
+    virtual bool showAppOpenAd() { return false; }
 
     const BannerCompletion& handler() const { return handler_; }
     void setHandler(BannerCompletion handler) { handler_ = std::move(handler); }
@@ -145,8 +160,97 @@ public:
     qint64 fullAndBannerAdsSuccessCount() const { return fullAndBannerAdsSuccessCount_; }
     void setFullAndBannerAdsSuccessCount(qint64 count) { fullAndBannerAdsSuccessCount_ = count; }
 
+    // Tells the banner handler that no banner can be had (Admob and Tencent).
+    void generateBannerAdAndCallback();
+    // Takes the banner down once the click limit is reached (Admob and Tencent).
+    void checkClickCountAndDealWithIt();
+
+    // Blocks the launch screen gives for the next app-open close, click and failure.
+    const AppOpenAdFailBlock& openAdPresentFailBlock() const { return openAdPresentFailBlock_; }
+    const AppOpenAdBlock& openAdDismissBlock() const { return openAdDismissBlock_; }
+    const AppOpenAdBlock& openAdClickBlock() const { return openAdClickBlock_; }
+    // When the held app-open ad finished loading.
+    const std::optional<QDateTime>& appOpenAdLoadTime() const { return appOpenAdLoadTime_; }
+    void setAppOpenAdLoadTime(std::optional<QDateTime> time) {
+        appOpenAdLoadTime_ = std::move(time);
+    }
+
+    // The network's ad objects: the banner view being loaded or shown, the interstitial being
+    // loaded, ready or shown, and the held app-open ad.
+    platform::SimulatedBannerView* bannerView() const;
+    const std::shared_ptr<platform::SimulatedFullScreenAd>& interstitial() const {
+        return interstitial_;
+    }
+    const std::shared_ptr<platform::SimulatedFullScreenAd>& heldAppOpenAd() const {
+        return appOpenAd_;
+    }
+
+protected:
+    using FullScreenAd = std::shared_ptr<platform::SimulatedFullScreenAd>;
+    // For a callback of one ad object: the controller while it still holds that object.
+    using HeldBy = std::function<std::shared_ptr<KelvorAdvertiseController>()>;
+    template <typename Network> static std::function<std::shared_ptr<Network>()> as(HeldBy held) {
+        return [held] { return std::static_pointer_cast<Network>(held()); };
+    }
+
+    // Helpers the networks share.
+    static QDateTime now();
+    static void post(const char* name);
+    // The current interface orientation in the numbering of currOpenAdOrientation.
+    static qint64 currentOrientation();
+    static bool isLandscapeOrientation(qint64 orientation);
+    static bool isPad();
+    static void fail(const AdLoadCompletion& completion,
+                     const std::optional<platform::Error>& error = std::nullopt);
+    // One more full-screen failure; the second one of the process reports the module error.
+    void countFullScreenFailure();
+    // Calls and clears the pending completion.
+    void finishInterstitialFetch(bool success, const std::optional<platform::Error>& error);
+    void finishAppOpenAdFetch(bool success, const std::optional<platform::Error>& error);
+    void keepAppOpenAdBlocks(AppOpenAdBlock dismiss, AppOpenAdBlock click, AppOpenAdFailBlock fail);
+    void dropAppOpenAdBlocks();
+    void runOpenAdDismissBlock();
+    void runOpenAdClickBlock();
+    void runOpenAdPresentFailBlock(const platform::Error& error);
+    // Loads a new app-open ad and presents it when it arrives; no when ads are off.
+    bool loadAndPresentAppOpenAd();
+
+    // Banner: a new banner view that delivers its container to the handler when it arrives,
+    // answers none when it fails while no banner is loaded, and counts its clicks.
+    void buildBannerView(platform::SimulatedBannerView* view, bool countsSuccess);
+    void dropBannerView();
+    // Takes the banner and its container down.
+    void takeDownBanner();
+
+    // Interstitial: refuses a load (failure without error) when ads are off, offline, the click
+    // limit is reached, the client has not started or a held interstitial is not ready.
+    bool refusesInterstitialLoad(const AdLoadCompletion& completion);
+    void setInterstitial(FullScreenAd ad);
+    HeldBy heldInterstitial();
+    // The callbacks every network answers alike: an interstitial's failed load (counted),
+    // click and close; an app-open ad's click and close.
+    platform::SimulatedFullScreenAd::Delegate interstitialDelegate();
+    platform::SimulatedFullScreenAd::Delegate appOpenAdDelegate();
+    void interstitialReady();
+    void interstitialFailedToLoad(const platform::Error& error);
+    void interstitialClicked();
+    void interstitialClosed();
+    // Loads an interstitial and shows it on `controller` once it is ready.
+    void loadAndShowInterstitial(const ScreenController& controller);
+
+    // App-open ad: drops the held ad, answers a request still waiting with a failure, and
+    // refuses (failure without error) when the click limit is reached, the client has not
+    // started or there is no ad id; otherwise keeps the completion and answers yes.
+    bool beginAppOpenAdRequest(AdLoadCompletion completion, const QString& adID);
+    void setHeldAppOpenAd(FullScreenAd ad);
+    HeldBy heldAppOpenAdOnly();
+    void appOpenAdReady();
+    void appOpenAdClicked();
+    void appOpenAdClosed();
+
 private:
     void deliverLoadedBanner();
+    HeldBy heldIn(const FullScreenAd KelvorAdvertiseController::*slot);
 
     BannerCompletion handler_;
     AdLoadCompletion interstitialFetchComplete_;
@@ -165,4 +269,11 @@ private:
     qint64 currOpenAdOrientation_ = 0;
     qint64 fullAdsContinuousFailedCount_ = 0;
     qint64 fullAndBannerAdsSuccessCount_ = 0;
+    AppOpenAdFailBlock openAdPresentFailBlock_;
+    AppOpenAdBlock openAdDismissBlock_;
+    AppOpenAdBlock openAdClickBlock_;
+    std::optional<QDateTime> appOpenAdLoadTime_;
+    QPointer<QWidget> bannerView_;
+    FullScreenAd interstitial_;
+    FullScreenAd appOpenAd_;
 };

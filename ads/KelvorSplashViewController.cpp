@@ -1,5 +1,9 @@
 #include "ads/KelvorSplashViewController.h"
 
+#include "ads/KelvorAdsStrategyInTurnController.h"
+#include "ads/KelvorAdsStrategyPureAdmobController.h"
+#include "ads/KelvorAdsStrategyPureBytedanceController.h"
+#include "ads/KelvorAdsStrategyPureTencentController.h"
 #include "ads/KelvorAdvertiseController.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/services/Reachability.h"
@@ -28,37 +32,36 @@ KelvorSplashViewController::ControllerForNetwork& controllerProvider() {
 }
 
 std::shared_ptr<KelvorAdvertiseController> controllerFor(AdNetworkType network) {
+    if (network != AdNetworkTypeAdmob && network != AdNetworkTypeTencent &&
+        network != AdNetworkTypeBytedance)
+        return nullptr;
     if (controllerProvider())
         return controllerProvider()(network);
-    switch (network) {
-    case AdNetworkTypeAdmob:
+    if (network == AdNetworkTypeAdmob)
         return KelvorAdvertiseController::shareAdmobInstance();
-    case AdNetworkTypeTencent:
-        return KelvorAdvertiseController::shareTencentInstance();
-    case AdNetworkTypeBytedance:
-        return KelvorAdvertiseController::shareBytedanceInstance();
-    default:
-        return nullptr;
-    }
+    return network == AdNetworkTypeTencent ? KelvorAdvertiseController::shareTencentInstance()
+                                           : KelvorAdvertiseController::shareBytedanceInstance();
 }
 
-bool isRotating(AdsStrategyType type) {
-    return type == AdsStrategyTypeInTurnAdmobTencent ||
-           type == AdsStrategyTypeInTurnAdmobBytedance || type == AdsStrategyTypeInTurnAdmobTxBd;
+std::shared_ptr<KelvorAdsStrategyInTurnController> rotatingStrategy() {
+    return std::dynamic_pointer_cast<KelvorAdsStrategyInTurnController>(
+        KelvorQVSettingsAppConfig::shareInstance().adsStrategyController());
 }
 
-// The network of the cold-start ad: the single network of a one-network strategy, the next
-// app-open network of a rotating one. Types outside the named ones are served as Admob only.
+// The network of the cold-start ad: the network of a single-network strategy, the next
+// app-open network of a rotating one, none for any other strategy.
 AdNetworkType coldStartNetwork() {
-    KelvorQVSettingsAppConfig& config = KelvorQVSettingsAppConfig::shareInstance();
-    const AdsStrategyType type = config.strategyType();
-    if (isRotating(type))
-        return config.adsStrategyController()->nextAppOpenAdType();
-    if (type == AdsStrategyTypePureTencent)
+    const std::shared_ptr<KelvorAdsStrategyController> strategy =
+        KelvorQVSettingsAppConfig::shareInstance().adsStrategyController();
+    if (std::dynamic_pointer_cast<KelvorAdsStrategyPureAdmobController>(strategy))
+        return AdNetworkTypeAdmob;
+    if (std::dynamic_pointer_cast<KelvorAdsStrategyPureTencentController>(strategy))
         return AdNetworkTypeTencent;
-    if (type == AdsStrategyTypePureBytedance)
+    if (std::dynamic_pointer_cast<KelvorAdsStrategyPureBytedanceController>(strategy))
         return AdNetworkTypeBytedance;
-    return AdNetworkTypeAdmob;
+    if (const auto rotating = rotatingStrategy())
+        return rotating->nextAppOpenAdType();
+    return AdNetworkTypeNone;
 }
 
 } // namespace
@@ -147,9 +150,8 @@ void KelvorSplashViewController::presentParluneAppOpenAd() {
     };
     advertiseController_->presentAppOpenAdWithDismissBlock(
         handOver, clicked, [handOver](const platform::Error&) { handOver(); });
-    KelvorQVSettingsAppConfig& config = KelvorQVSettingsAppConfig::shareInstance();
-    if (isRotating(config.strategyType()))
-        config.adsStrategyController()->swithToNextAppOpenAdType();
+    if (const auto rotating = rotatingStrategy())
+        rotating->swithToNextAppOpenAdType();
 }
 
 void KelvorSplashViewController::whileShowing(const std::weak_ptr<platform::ViewController>& screen,

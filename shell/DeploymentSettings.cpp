@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DataFolder.h"
+#include "platform/services/SimulatedAdBehaviour.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -86,6 +87,9 @@ void DeploymentSettings::readFile(const QString& path, bool required) {
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         const std::optional<QString> text = textOf(it.value());
+        // The simulated ad networks read their own entry.
+        if (it.key() == QLatin1String(platform::kAdSimulationSettingsKey))
+            continue;
         if (!known.contains(it.key()))
             qCWarning(lcSettings) << path << "- ignoring unknown setting" << it.key();
         else if (!text)

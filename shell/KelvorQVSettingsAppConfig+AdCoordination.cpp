@@ -1,7 +1,7 @@
 #include "shell/KelvorQVSettingsAppConfig.h"
 
-#include "ads/KelvorAdsNotifications.h"
 #include "ads/KelvorAdsStrategyContext.h"
+#include "ads/KelvorAdvertiseController.h"
 #include "platform/foundation/MainThread.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/Reachability.h"

@@ -1,5 +1,12 @@
 #include "ads/KelvorAdsStrategyContext.h"
 
+#include "ads/KelvorAdsStrategyInTurnAdmobBytedanceAdController.h"
+#include "ads/KelvorAdsStrategyInTurnAdmobTencentAdController.h"
+#include "ads/KelvorAdsStrategyInTurnAdmobTxBdController.h"
+#include "ads/KelvorAdsStrategyPureAdmobController.h"
+#include "ads/KelvorAdsStrategyPureBytedanceController.h"
+#include "ads/KelvorAdsStrategyPureTencentController.h"
+
 #include "AdsTestSupport.h"
 #include "ads/KelvorAdvertiseController.h"
 
@@ -21,12 +28,28 @@ protected:
     }
 };
 
-TEST_F(StrategyContext, EveryTypeGivesAFreshStrategy) {
-    for (AdsStrategyType type : {-1, 0, 1, 2, 3, 4, 5, 6}) {
+template <typename T> bool isA(const std::shared_ptr<KelvorAdsStrategyController>& strategy) {
+    return dynamic_cast<T*>(strategy.get()) != nullptr;
+}
+
+TEST_F(StrategyContext, EveryTypeGivesAFreshStrategyOfItsClass) {
+    using Check = bool (*)(const std::shared_ptr<KelvorAdsStrategyController>&);
+    const std::vector<std::pair<AdsStrategyType, Check>> cases = {
+        {-1, &isA<KelvorAdsStrategyPureAdmobController>},
+        {0, &isA<KelvorAdsStrategyPureAdmobController>},
+        {1, &isA<KelvorAdsStrategyPureTencentController>},
+        {2, &isA<KelvorAdsStrategyPureBytedanceController>},
+        {3, &isA<KelvorAdsStrategyInTurnAdmobTencentAdController>},
+        {4, &isA<KelvorAdsStrategyInTurnAdmobBytedanceAdController>},
+        {5, &isA<KelvorAdsStrategyInTurnAdmobTxBdController>},
+        {6, &isA<KelvorAdsStrategyPureAdmobController>},
+    };
+    for (const auto& [type, isOfItsClass] : cases) {
         const auto first = KelvorAdsStrategyContext::adsStrategyControllerForType(type);
         const auto second = KelvorAdsStrategyContext::adsStrategyControllerForType(type);
         ASSERT_NE(first, nullptr) << type;
         EXPECT_NE(first, second) << type;
+        EXPECT_TRUE(isOfItsClass(first)) << type;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "ads/KelvorSplashViewController.h"
 
 #include "AdsTestSupport.h"
+#include "ads/KelvorAdsStrategyContext.h"
+#include "ads/KelvorAdsStrategyInTurnController.h"
 #include "ads/KelvorAdvertiseController.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/UserDefaults.h"
@@ -45,14 +47,6 @@ public:
     int presents = 0;
 };
 
-// A rotating strategy whose next app-open network is Bytedance.
-class RotatingStrategy : public KelvorAdsStrategyController {
-public:
-    AdNetworkType nextAppOpenAdType() override { return AdNetworkTypeBytedance; }
-    void swithToNextAppOpenAdType() override { ++switches; }
-    int switches = 0;
-};
-
 class ColdStartDelegate : public AppDelegate {
 public:
     bool shouldShowColdStartOpenAd() override { return wantsAd; }
@@ -89,8 +83,7 @@ protected:
             askedNetworks.push_back(network);
             return controller;
         });
-        config().setStrategyType(AdsStrategyTypeInTurnAdmobTxBd);
-        config().setAdsStrategyController(strategy);
+        useStrategy(AdsStrategyTypeInTurnAdmobTxBd);
     }
     void TearDown() override {
         KelvorSplashViewController::setControllerForNetwork({});
@@ -102,6 +95,16 @@ protected:
         AdsTest::TearDown();
     }
 
+    void useStrategy(AdsStrategyType type) {
+        config().setStrategyType(type);
+        config().setAdsStrategyController(
+            KelvorAdsStrategyContext::adsStrategyControllerForType(type));
+    }
+    AdNetworkType nextAppOpenNetwork() {
+        return std::dynamic_pointer_cast<KelvorAdsStrategyInTurnController>(
+                   config().adsStrategyController())
+            ->nextAppOpenAdType();
+    }
     // Loads the launch screen's view at 0 s; hand-overs are noted in seconds from then.
     std::shared_ptr<KelvorSplashViewController> launch() {
         auto splash = std::make_shared<KelvorSplashViewController>();
@@ -148,7 +151,6 @@ protected:
     std::shared_ptr<ColdStartDelegate> delegate = std::make_shared<ColdStartDelegate>();
     std::shared_ptr<ScriptedAppOpenController> controller =
         std::make_shared<ScriptedAppOpenController>();
-    std::shared_ptr<RotatingStrategy> strategy = std::make_shared<RotatingStrategy>();
     std::vector<AdNetworkType> askedNetworks;
     std::vector<double> handOvers;
 };
@@ -180,7 +182,8 @@ TEST_F(LaunchScreen, HandsOverExactlyOnceOnEveryPath) {
     for (const TimelineCase& c : cases) {
         SCOPED_TRACE(c.name);
         controller = std::make_shared<ScriptedAppOpenController>();
-        strategy->switches = 0;
+        useStrategy(AdsStrategyTypeInTurnAdmobTxBd);
+        ASSERT_EQ(nextAppOpenNetwork(), AdNetworkTypeBytedance) << "the first app-open network";
         askedNetworks.clear();
         handOvers.clear();
         delegate->wantsAd = c.wantsAd;
@@ -195,7 +198,8 @@ TEST_F(LaunchScreen, HandsOverExactlyOnceOnEveryPath) {
         clock->advance(20 - now);
         EXPECT_EQ(handOvers, std::vector<double>{c.handOverAt});
         EXPECT_EQ(controller->presents, c.presents);
-        EXPECT_EQ(strategy->switches, c.presents) << "one step per presentation attempt";
+        EXPECT_EQ(nextAppOpenNetwork() != AdNetworkTypeBytedance, c.presents == 1)
+            << "one step per presentation attempt";
         EXPECT_EQ(askedNetworks, c.wantsAd ? std::vector<AdNetworkType>{AdNetworkTypeBytedance}
                                            : std::vector<AdNetworkType>{});
         EXPECT_TRUE(splash->hasEnteredMain());
@@ -210,16 +214,23 @@ TEST_F(LaunchScreen, SingleNetworkStrategiesUseTheirOwnNetwork) {
         {AdsStrategyTypePureAdmob, AdNetworkTypeAdmob},
         {AdsStrategyTypePureTencent, AdNetworkTypeTencent},
         {AdsStrategyTypePureBytedance, AdNetworkTypeBytedance},
-        {AdsStrategyTypeInTurnAdmobTencent, AdNetworkTypeBytedance},
+        {AdsStrategyTypeInTurnAdmobTxBd, AdNetworkTypeBytedance},
         {42, AdNetworkTypeAdmob},
     };
     for (const auto& [type, network] : cases) {
         askedNetworks.clear();
-        config().setStrategyType(type);
+        useStrategy(type);
         launch();
         EXPECT_EQ(askedNetworks, std::vector<AdNetworkType>{network}) << type;
         clock->advance(10);
     }
+    askedNetworks.clear();
+    handOvers.clear();
+    config().setAdsStrategyController(std::make_shared<KelvorAdsStrategyController>());
+    const auto splash = launch();
+    clock->advance(4);
+    EXPECT_TRUE(askedNetworks.empty()) << "no network for any other strategy";
+    EXPECT_EQ(handOvers, std::vector<double>{4});
 }
 
 TEST_F(LaunchScreen, ALateLoadAfterTheScreenWasReleasedDoesNothing) {
@@ -231,6 +242,6 @@ TEST_F(LaunchScreen, ALateLoadAfterTheScreenWasReleasedDoesNothing) {
     controller->load(true, std::nullopt);
     clock->advance(10);
     EXPECT_EQ(controller->presents, 0);
-    EXPECT_EQ(strategy->switches, 0);
+    EXPECT_EQ(nextAppOpenNetwork(), AdNetworkTypeBytedance) << "the rotation did not move";
     EXPECT_EQ(handOvers.size(), 1u);
 }

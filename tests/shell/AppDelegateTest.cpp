@@ -7,6 +7,7 @@
 #include "platform/foundation/OneShotTimer.h"
 #include "platform/services/ConsentInformation.h"
 #include "platform/services/SearchIndex.h"
+#include "platform/services/SimulatedAdBehaviour.h"
 #include "platform/ui/Window.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/Plaudo.h"
@@ -52,6 +53,7 @@ protected:
         c.setStrategyType(0);
         c.setAdsStrategyController(nullptr);
         Plaudo::sharedInstance() = Plaudo();
+        platform::SimulatedAdBehaviour::reset();
         ShellTest::TearDown();
     }
 
@@ -135,6 +137,11 @@ TEST_F(AppDelegateTest, LaunchHandsOverAtOnceWhenNoColdStartAdIsTried) {
 
 TEST_F(AppDelegateTest, ActivationsDuringTheLaunchScreenAreReplayedOnceAfterTheHomeLoads) {
     delegate->wantsColdStartAd = true;
+    // The network starts, but its app-open ad takes longer than 4 s to load.
+    platform::AdNetworkBehaviour admob =
+        platform::SimulatedAdBehaviour::forNetwork(platform::AdNetwork::Admob);
+    admob.kind(platform::AdKind::AppOpen).delay = 5;
+    platform::SimulatedAdBehaviour::setForNetwork(platform::AdNetwork::Admob, admob);
     application.launch();
     const auto splash = std::dynamic_pointer_cast<KelvorSplashViewController>(root());
     ASSERT_TRUE(splash);

@@ -1,7 +1,6 @@
 #include "shell/KelvorQVSettingsAppConfig.h"
 
 #include "StartUpTestSupport.h"
-#include "ads/KelvorAdsNotifications.h"
 #include "ads/KelvorAdvertiseController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/Analytics.h"

@@ -39,9 +39,12 @@ TEST(CalcDriveTest, PressesKeysOnTheRealScreenAndPrintsWhatItShows) {
     EXPECT_EQ(state["result"].toString(), "3");
     EXPECT_EQ(state["history"].toArray(), QJsonArray({"1+2=3"}));
     EXPECT_GT(state["startupMs"].toDouble(), 0);
+    EXPECT_TRUE(state["ads"].isArray());
+    EXPECT_TRUE(state["ads"].toArray().isEmpty()) << "offline, no ad is on screen";
     EXPECT_EQ(QImage(shot).size(), QSize(390, 844));
 
-    const DriveRun again = calcDrive({"--data-dir", dir.path(), "--keys", "4 ÷ 8 ="});
+    const DriveRun again =
+        calcDrive({"--data-dir", dir.path(), "--country", "cn", "--keys", "4 ÷ 8 ="});
     const QJsonObject later = QJsonDocument::fromJson(again.out).object();
     EXPECT_EQ(later["history"].toArray(), QJsonArray({"1+2=3", "4÷8=0.5"}))
         << "the data folder keeps the history between runs";
@@ -67,7 +70,7 @@ TEST(CalcDriveTest, ReachesTheCalculatorAfterTheLaunchScreenOnEveryPath) {
 TEST(CalcDriveTest, RefusesUnknownKeysAndOptions) {
     for (const QStringList& arguments :
          {QStringList{"--keys", "1 ^ 2"}, QStringList{"--skin", "two"}, QStringList{"--frobnicate"},
-          QStringList{"--network", "dialup"}}) {
+          QStringList{"--network", "dialup"}, QStringList{"--country", "china"}}) {
         const DriveRun run = calcDrive(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty());

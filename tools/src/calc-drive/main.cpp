@@ -1,6 +1,7 @@
 // Starts the application as the program does, offscreen on a manual clock, presses keys on the
 // calculator screen and prints what the screen shows as one JSON object:
-//   {"screen": ..., "line": ..., "result": ..., "history": [...], "startupMs": ...}
+//   {"screen": ..., "line": ..., "result": ..., "history": [...], "startupMs": ...,
+//    "ads": [{"network": ..., "kind": ...}, ...]}
 // Run with --help for the options.
 
 #include "calculator/OXLOHomeViewController.h"
@@ -11,6 +12,7 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioOutputPump.h"
+#include "platform/services/SimulatedAdView.h"
 #include "platform/ui/ApplicationMain.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SyntheticTouch.h"
@@ -25,6 +27,8 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -50,6 +54,7 @@ const char kUsage[] =
     "  --language TAG      first preferred language\n"
     "  --device phone|tablet\n"
     "  --network offline|wifi|cellular\n"
+    "  --country CC        the locale's country (\"cn\" serves the three ad networks in turn)\n"
     "  --keys \"K K ...\"    keys to press, separated by blanks: 0-9 . + - x ÷ ( ) % = AC BS\n"
     "                      (* and / stand for x and ÷)\n"
     "  --screenshot FILE   PNG of the window after the keys\n";
@@ -61,6 +66,7 @@ struct Options {
     QString language;
     QString device;
     QString network;
+    QString country;
     QStringList keys; // object names of the key buttons
     QString screenshot;
 };
@@ -110,6 +116,23 @@ QString oneOf(const QString& option, const QString& value, const QStringList& al
     return value;
 }
 
+QString countryOption(const QString& option, const QString& value) {
+    static const QRegularExpression twoLetters(QStringLiteral("^[A-Za-z]{2}$"));
+    if (!twoLetters.match(value).hasMatch())
+        fail(QStringLiteral("%1 needs a two-letter country code, not \"%2\"").arg(option, value));
+    return value.toUpper();
+}
+
+// The simulated ads on screen, each as {"network": ..., "kind": ...}.
+QJsonArray adsOnScreen() {
+    QJsonArray ads;
+    for (const platform::SimulatedAdView::OnScreen& ad : platform::SimulatedAdView::adsOnScreen())
+        ads.append(QJsonObject{
+            {QStringLiteral("network"), platform::SimulatedAdBehaviour::networkName(ad.network)},
+            {QStringLiteral("kind"), platform::SimulatedAdBehaviour::kindName(ad.kind)}});
+    return ads;
+}
+
 Options parseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -133,6 +156,8 @@ Options parseOptions(int argc, char** argv) {
             options.device = oneOf(option, value, {"phone", "tablet"});
         } else if (option == QLatin1String("--network")) {
             options.network = oneOf(option, value, {"offline", "wifi", "cellular"});
+        } else if (option == QLatin1String("--country")) {
+            options.country = countryOption(option, value);
         } else if (option == QLatin1String("--keys")) {
             const QStringList keys = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             for (const QString& key : keys) {
@@ -218,11 +243,12 @@ public:
         const QString result = labelText(view, QStringLiteral("resultLabel"));
         const QJsonArray history = historyRows(view);
         std::printf("{\"screen\": %s, \"line\": %s, \"result\": %s, \"history\": %s, "
-                    "\"startupMs\": %lld}\n",
+                    "\"startupMs\": %lld, \"ads\": %s}\n",
                     qPrintable(quoted(className(*screen))), qPrintable(quoted(line)),
                     qPrintable(quoted(result)),
                     QJsonDocument(history).toJson(QJsonDocument::Compact).constData(),
-                    static_cast<long long>(startupMs));
+                    static_cast<long long>(startupMs),
+                    QJsonDocument(adsOnScreen()).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);
         return 0;
     }
@@ -336,6 +362,8 @@ int main(int argc, char** argv) {
         arguments << "--language" << options.language.toLocal8Bit();
     if (!options.device.isEmpty())
         arguments << "--device" << options.device.toLocal8Bit();
+    if (!options.country.isEmpty())
+        arguments << "--country" << options.country.toLocal8Bit();
     std::vector<char*> programArgv;
     for (QByteArray& argument : arguments)
         programArgv.push_back(argument.data());

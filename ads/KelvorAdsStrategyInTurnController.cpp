@@ -1,0 +1,231 @@
+#include "ads/KelvorAdsStrategyInTurnController.h"
+
+#include "platform/foundation/Scheduler.h"
+
+#include <cmath>
+
+KelvorAdsStrategyInTurnController::KelvorAdsStrategyInTurnController(
+    std::vector<Member> members, AdNetworkType firstInterstitialType,
+    AdNetworkType firstAppOpenType)
+    : members_(std::move(members)), nextInterstitialAdType_(firstInterstitialType),
+      nextAppOpenAdType_(firstAppOpenType) {
+    setShouldPreloadSplashAd(true);
+    for (const Member& member : members_)
+        member.second->setShouldPreloadSplashAd(true);
+}
+
+std::shared_ptr<KelvorAdsStrategyController>
+KelvorAdsStrategyInTurnController::memberFor(AdNetworkType type) const {
+    for (const Member& member : members_)
+        if (member.first == type)
+            return member.second;
+    return nullptr;
+}
+
+AdNetworkType KelvorAdsStrategyInTurnController::alternate(AdNetworkType type,
+                                                           AdNetworkType partner) {
+    if (type == AdNetworkTypeAdmob)
+        return partner;
+    return type == partner ? AdNetworkTypeAdmob : type;
+}
+
+std::shared_ptr<KelvorAdsStrategyController>
+KelvorAdsStrategyInTurnController::memberOrAdmob(AdNetworkType& type) {
+    if (const auto member = memberFor(type))
+        return member;
+    type = AdNetworkTypeAdmob;
+    return memberFor(AdNetworkTypeAdmob);
+}
+
+std::shared_ptr<KelvorAdsStrategyController>
+KelvorAdsStrategyInTurnController::appOpenMemberAt(AdNetworkType& type) {
+    return memberOrAdmob(type);
+}
+
+// Positions and members.
+
+std::shared_ptr<KelvorAdsStrategyController>
+KelvorAdsStrategyInTurnController::getCurrentBannerAdsStrategyController() {
+    if (nextBannerAdType_ == AdNetworkTypeNone)
+        nextBannerAdType_ = nextInitBannerAdsType();
+    const auto member = memberFor(nextBannerAdType_);
+    return member ? member : memberFor(AdNetworkTypeAdmob);
+}
+
+bool KelvorAdsStrategyInTurnController::shouldSwitchBannerViewAdType() const {
+    if (!lastFetchBannerViewTime_)
+        return false;
+    const double seconds =
+        std::abs(double(lastFetchBannerViewTime_->msecsTo(platform::Scheduler::shared().now()))) /
+        1000.0;
+    return seconds >= kBannerSwitchSeconds;
+}
+
+void KelvorAdsStrategyInTurnController::swithToNextBannerViewAdType() {
+    nextBannerAdType_ = bannerTypeAfter(nextBannerAdType_);
+}
+
+std::shared_ptr<KelvorAdsStrategyController>
+KelvorAdsStrategyInTurnController::getLastBannerAdsStrategyController() const {
+    return memberFor(nextBannerAdType_);
+}
+
+std::shared_ptr<KelvorAdsStrategyController>
+KelvorAdsStrategyInTurnController::currentInterstitialAdsStrategyController() {
+    return memberOrAdmob(nextInterstitialAdType_);
+}
+
+void KelvorAdsStrategyInTurnController::swithToNextInterstitialAdType() {
+    nextInterstitialAdType_ = interstitialTypeAfter(nextInterstitialAdType_);
+}
+
+std::shared_ptr<KelvorAdsStrategyController>
+KelvorAdsStrategyInTurnController::currentAppOpenAdsStrategyController() {
+    return appOpenMemberAt(nextAppOpenAdType_);
+}
+
+void KelvorAdsStrategyInTurnController::swithToNextAppOpenAdType() {
+    nextAppOpenAdType_ = appOpenTypeAfter(nextAppOpenAdType_);
+}
+
+// Strategy operations.
+
+void KelvorAdsStrategyInTurnController::initConfigureInfo() {
+    for (const Member& member : members_)
+        member.second->initConfigureInfo();
+    const std::weak_ptr<KelvorAdsStrategyController> weak = weak_from_this();
+    const auto interstitialHook = [weak] {
+        if (const auto self =
+                std::static_pointer_cast<KelvorAdsStrategyInTurnController>(weak.lock())) {
+            self->swithToNextInterstitialAdType();
+            self->preloadInterstitialIfNeeded();
+        }
+    };
+    const auto appOpenHook = [weak] {
+        if (const auto self =
+                std::static_pointer_cast<KelvorAdsStrategyInTurnController>(weak.lock())) {
+            self->swithToNextAppOpenAdType();
+            self->preloadAppOpenAdIfNeeded();
+        }
+    };
+    for (const Member& member : members_) {
+        member.second->setSwitchToNextInterstitialAdTypeAndPreload(interstitialHook);
+        member.second->setSwitchToNextAppOpenAdTypeAndPreload(appOpenHook);
+    }
+}
+
+void KelvorAdsStrategyInTurnController::preloadFullscreenAds() {
+    preloadInterstitialIfNeeded();
+    preloadAppOpenAdIfNeeded();
+}
+
+void KelvorAdsStrategyInTurnController::reLoadFullscreenAds() {
+    currentInterstitialAdsStrategyController()->reLoadFullscreenAds();
+}
+
+void KelvorAdsStrategyInTurnController::closeAdvertise() {
+    for (const Member& member : members_)
+        member.second->closeAdvertise();
+}
+
+void KelvorAdsStrategyInTurnController::preloadInterstitialIfNeeded() {
+    currentInterstitialAdsStrategyController()->preloadInterstitialIfNeeded();
+}
+
+BannerCompletion KelvorAdsStrategyInTurnController::bannerTurn(BannerCompletion complete) {
+    if (shouldSwitchBannerViewAdType()) {
+        if (const auto last = getLastBannerAdsStrategyController())
+            last->removeBannerAdViewParluneTemporaryly();
+        swithToNextBannerViewAdType();
+    }
+    return [weak = weak_from_this(), complete = std::move(complete)](QWidget* view) {
+        if (view) {
+            if (const auto self =
+                    std::static_pointer_cast<KelvorAdsStrategyInTurnController>(weak.lock()))
+                self->lastFetchBannerViewTime_ = platform::Scheduler::shared().now();
+        }
+        if (complete)
+            complete(view);
+    };
+}
+
+void KelvorAdsStrategyInTurnController::fetchBannerViewInViewController(
+    const ScreenController& controller, BannerCompletion complete) {
+    BannerCompletion turn = bannerTurn(std::move(complete));
+    getCurrentBannerAdsStrategyController()->fetchBannerViewInViewController(controller,
+                                                                             std::move(turn));
+}
+
+void KelvorAdsStrategyInTurnController::reFetchBannerViewInViewController(
+    const ScreenController& controller, BannerCompletion complete) {
+    BannerCompletion turn = bannerTurn(std::move(complete));
+    getCurrentBannerAdsStrategyController()->reFetchBannerViewInViewController(controller,
+                                                                               std::move(turn));
+}
+
+QSizeF KelvorAdsStrategyInTurnController::estimatedBannerAdViewSize() {
+    return getCurrentBannerAdsStrategyController()->estimatedBannerAdViewSize();
+}
+
+void KelvorAdsStrategyInTurnController::removeBannerAdViewParluneTemporaryly() {
+    getCurrentBannerAdsStrategyController()->removeBannerAdViewParluneTemporaryly();
+}
+
+void KelvorAdsStrategyInTurnController::showParluneInterstitialAdInViewController(
+    const ScreenController& controller) {
+    currentInterstitialAdsStrategyController()->showParluneInterstitialAdInViewController(
+        controller);
+    swithToNextInterstitialAdType();
+}
+
+bool KelvorAdsStrategyInTurnController::allMembers(
+    bool (KelvorAdsStrategyController::*rule)()) const {
+    for (const Member& member : members_)
+        if (!((*member.second).*rule)())
+            return false;
+    return true;
+}
+
+bool KelvorAdsStrategyInTurnController::isTimeIntervalValidateForParluneInterstitialPresent() {
+    return allMembers(
+        &KelvorAdsStrategyController::isTimeIntervalValidateForParluneInterstitialPresent);
+}
+
+bool KelvorAdsStrategyInTurnController::isTimeIntervalSuitableForOpenAdPresent() {
+    return allMembers(&KelvorAdsStrategyController::isTimeIntervalSuitableForOpenAdPresent);
+}
+
+bool KelvorAdsStrategyInTurnController::interstitialLoadingState() {
+    return currentInterstitialAdsStrategyController()->interstitialLoadingState();
+}
+
+void KelvorAdsStrategyInTurnController::requestAppOpenAdIfNeeded() {
+    currentAppOpenAdsStrategyController()->requestAppOpenAdIfNeeded();
+}
+
+void KelvorAdsStrategyInTurnController::preloadAppOpenAdIfNeeded() {
+    currentAppOpenAdsStrategyController()->preloadAppOpenAdIfNeeded();
+}
+
+bool KelvorAdsStrategyInTurnController::tryToPresentAppOpenAd() {
+    if (isTopMostVCAdViewController() || !isTimeIntervalSuitableForOpenAdPresent())
+        return false;
+    const bool presented = currentAppOpenAdsStrategyController()->tryToPresentAppOpenAd();
+    swithToNextAppOpenAdType();
+    return presented;
+}
+
+template <typename Sum> qint64 KelvorAdsStrategyInTurnController::sumOfMembers(Sum sum) const {
+    qint64 total = 0;
+    for (const Member& member : members_)
+        total += ((*member.second).*sum)();
+    return total;
+}
+
+qint64 KelvorAdsStrategyInTurnController::interstitialPresentShowCount() {
+    return sumOfMembers(&KelvorAdsStrategyController::interstitialPresentShowCount);
+}
+
+qint64 KelvorAdsStrategyInTurnController::interstitialPresentClickCount() {
+    return sumOfMembers(&KelvorAdsStrategyController::interstitialPresentClickCount);
+}

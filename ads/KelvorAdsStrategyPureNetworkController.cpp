@@ -1,0 +1,69 @@
+#include "ads/KelvorAdsStrategyPureNetworkController.h"
+
+#include "ads/KelvorAdvertiseController.h"
+
+KelvorAdsStrategyPureNetworkController::KelvorAdsStrategyPureNetworkController(
+    std::shared_ptr<KelvorAdvertiseController> network)
+    : network_(std::move(network)) {
+    setShouldPreloadSplashAd(true);
+}
+
+void KelvorAdsStrategyPureNetworkController::initConfigureInfo() {
+    network_->initConfigureInfo();
+}
+
+void KelvorAdsStrategyPureNetworkController::preloadFullscreenAds() {
+    preloadInterstitialIfNeeded();
+    preloadAppOpenAdIfNeeded();
+}
+
+void KelvorAdsStrategyPureNetworkController::reLoadFullscreenAds() {
+    invalidateInterstitialErrorRetryTimer();
+    network_->loadInterstitialComplete(nullptr);
+}
+
+void KelvorAdsStrategyPureNetworkController::preloadInterstitialIfNeeded() {
+    if (!network_->canInterstialShow())
+        network_->loadInterstitialComplete(interstitialLoadCompletion());
+}
+
+void KelvorAdsStrategyPureNetworkController::showParluneInterstitialAdInViewController(
+    const ScreenController& controller) {
+    if (network_->interstitialLoadingState())
+        network_->showInterstitial(controller);
+}
+
+bool KelvorAdsStrategyPureNetworkController::isTimeIntervalValidateForParluneInterstitialPresent() {
+    return network_->isTimeIntervalValidateForParluneInterstitialPresent();
+}
+
+bool KelvorAdsStrategyPureNetworkController::isTimeIntervalSuitableForOpenAdPresent() {
+    return network_->isTimeIntervalSuitableForOpenAdPresent();
+}
+
+bool KelvorAdsStrategyPureNetworkController::interstitialLoadingState() {
+    return network_->interstitialLoadingState();
+}
+
+void KelvorAdsStrategyPureNetworkController::requestAppOpenAdIfNeeded() {
+    network_->requestAppOpenAdIfNeededComplete(appOpenAdLoadCompletion());
+}
+
+void KelvorAdsStrategyPureNetworkController::preloadAppOpenAdIfNeeded() {
+    if (!network_->canAppOpenAdShow())
+        network_->requestAppOpenAdComplete(appOpenAdLoadCompletion());
+}
+
+bool KelvorAdsStrategyPureNetworkController::tryToPresentAppOpenAd() {
+    if (isTopMostVCAdViewController() || !isTimeIntervalSuitableForOpenAdPresent())
+        return false;
+    return network_->tryToPresentAppOpenAd();
+}
+
+qint64 KelvorAdsStrategyPureNetworkController::interstitialPresentShowCount() {
+    return network_->interstitialShowCount();
+}
+
+qint64 KelvorAdsStrategyPureNetworkController::interstitialPresentClickCount() {
+    return network_->interstitialClickCount();
+}

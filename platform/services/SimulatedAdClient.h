@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/services/SimulatedAdBehaviour.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+// The client of one simulated ad network: its registration and start. The start's outcome
+// comes on the main queue after the network's start delay; whether it succeeds is the
+// network's scripted behaviour.
+class SimulatedAdClient {
+public:
+    struct AdapterStatus {
+        QString name;
+        bool ready = false;
+    };
+    using StartCompletion = std::function<void(bool started, const std::optional<Error>& error)>;
+    using AdapterStatusCompletion = std::function<void(const QList<AdapterStatus>& statuses)>;
+
+    static SimulatedAdClient& shared(AdNetwork network);
+
+    explicit SimulatedAdClient(AdNetwork network) : network_(network) {}
+
+    AdNetwork network() const { return network_; }
+    // Answers whether the id was accepted (an empty id is not).
+    bool registerAppID(const QString& appID);
+    void setAppID(const QString& appID) { appID_ = appID; }
+    QString appID() const { return appID_; }
+    void start(StartCompletion completion);
+    // The start as a mediating client reports it: the state of each of its adapters.
+    void startReportingAdapters(AdapterStatusCompletion completion);
+    bool isStarted() const { return started_; }
+    void setManagesAudioSession(bool value) { managesAudioSession_ = value; }
+    bool managesAudioSession() const { return managesAudioSession_; }
+
+    // Back to the state of a new process (tests).
+    void reset();
+
+private:
+    AdNetwork network_;
+    QString appID_;
+    bool started_ = false;
+    bool managesAudioSession_ = true;
+};
+
+} // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/services/SimulatedAdView.h"
+#include "platform/ui/ViewController.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+
+#include <functional>
+
+namespace platform {
+
+// The full-screen page of a simulated interstitial or app-open ad: the drawn ad over the whole
+// window with a close button in the top corner. A click on the ad and the close button are
+// handed to the actions the ad set.
+class SimulatedAdScreen : public ViewController {
+public:
+    SimulatedAdScreen(AdNetwork network, AdKind kind);
+
+    void setOnClick(std::function<void()> action) { onClick_ = std::move(action); }
+    void setOnClose(std::function<void()> action) { onClose_ = std::move(action); }
+    SimulatedAdView* adView() const { return adView_; }
+    QAbstractButton* closeButton() const { return closeButton_; }
+
+    // The page of the network's client (its class is named as the client names its pages).
+    static std::shared_ptr<SimulatedAdScreen> make(AdNetwork network, AdKind kind);
+
+protected:
+    void loadView() override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    AdNetwork network_;
+    AdKind kind_;
+    QPointer<SimulatedAdView> adView_;
+    QPointer<QAbstractButton> closeButton_;
+    std::function<void()> onClick_;
+    std::function<void()> onClose_;
+};
+
+class AdmobFullScreenAdViewController : public SimulatedAdScreen {
+public:
+    using SimulatedAdScreen::SimulatedAdScreen;
+};
+
+class TencentAdViewController : public SimulatedAdScreen {
+public:
+    using SimulatedAdScreen::SimulatedAdScreen;
+};
+
+class BytedanceAdViewController : public SimulatedAdScreen {
+public:
+    using SimulatedAdScreen::SimulatedAdScreen;
+};
+
+} // namespace platform

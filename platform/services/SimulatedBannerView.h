@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/services/SimulatedAdView.h"
+
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace platform {
+
+// A banner view of one simulated ad network. `load` asks for an ad; the outcome comes later on
+// the main queue, after the network's banner delay: received (and then rendered, or a render
+// failure when the network is scripted to fail presenting), or failed to receive. Clicks on the
+// view are reported as clicks. A view only ever reports for itself, and only to the delegate
+// set at the time of the report.
+class SimulatedBannerView : public SimulatedAdView {
+public:
+    struct Delegate {
+        std::function<void()> didReceiveAd{};
+        std::function<void(const Error&)> didFailToReceiveAd{};
+        std::function<void()> didRender{};
+        std::function<void(const Error&)> didFailToRender{};
+        std::function<void()> didClick{};
+    };
+
+    SimulatedBannerView(AdNetwork network, const QString& adUnitID, const QSizeF& size,
+                        QWidget* parent = nullptr);
+
+    QString adUnitID() const { return adUnitID_; }
+    QSizeF adSize() const { return adSize_; }
+    void setDelegate(Delegate delegate) { delegate_ = std::move(delegate); }
+    void setKeywords(const QStringList& keywords) { keywords_ = keywords; }
+    QStringList keywords() const { return keywords_; }
+    // Seconds between two ads of a banner that refreshes itself; kept, the simulated networks
+    // serve one ad per load.
+    void setRefreshInterval(double seconds) { refreshInterval_ = seconds; }
+    double refreshInterval() const { return refreshInterval_; }
+    void setAnimated(bool animated) { animated_ = animated; }
+
+    void load();
+    bool hasAd() const { return hasAd_; }
+    // What a click on the view does.
+    void click();
+
+    // Anchored adaptive banner sizes for a width: the height grows with the width within the
+    // limits of a banner; the landscape form is flatter.
+    static QSizeF portraitAnchoredAdaptiveSize(double width);
+    static QSizeF landscapeAnchoredAdaptiveSize(double width);
+    // The form of the key window's current orientation.
+    static QSizeF currentOrientationAnchoredAdaptiveSize(double width);
+
+private:
+    void finishLoad();
+
+    QString adUnitID_;
+    QSizeF adSize_;
+    QStringList keywords_;
+    double refreshInterval_ = 0;
+    bool animated_ = false;
+    bool hasAd_ = false;
+    Delegate delegate_;
+    TaskHandle pendingLoad_;
+};
+
+} // namespace platform

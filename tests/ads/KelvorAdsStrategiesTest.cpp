@@ -1,0 +1,462 @@
+#include "AdNetworkTestSupport.h"
+#include "ads/KelvorAdsBannerSize.h"
+#include "ads/KelvorAdsStrategyContext.h"
+#include "ads/KelvorAdsStrategyInTurnAdmobBytedanceAdController.h"
+#include "ads/KelvorAdsStrategyInTurnAdmobTencentAdController.h"
+#include "ads/KelvorAdsStrategyInTurnAdmobTxBdController.h"
+#include "ads/KelvorAdsStrategyPureAdmobController.h"
+#include "ads/KelvorAdsStrategyPureBytedanceController.h"
+#include "ads/KelvorAdsStrategyPureTencentController.h"
+#include "platform/services/SimulatedAdScreen.h"
+
+#include <QAbstractButton>
+
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using platform::AdKind;
+using platform::AdNetwork;
+using Strategy = std::shared_ptr<KelvorAdsStrategyController>;
+
+class Strategies : public AdNetworkTest {
+protected:
+    void SetUp() override {
+        AdNetworkTest::SetUp();
+        KelvorAdsStrategyContext::setLastInitBannerAdsType(AdNetworkTypeNone);
+    }
+    void TearDown() override {
+        KelvorAdsStrategyContext::setLastInitBannerAdsType(AdNetworkTypeNone);
+        AdNetworkTest::TearDown();
+    }
+
+    // A configured strategy of the type with its networks' clients started.
+    Strategy configured(AdsStrategyType type) {
+        const Strategy strategy = KelvorAdsStrategyContext::adsStrategyControllerForType(type);
+        strategy->initConfigureInfo();
+        advance(1);
+        return strategy;
+    }
+
+    static std::shared_ptr<KelvorAdsStrategyInTurnController> rotation(const Strategy& strategy) {
+        return std::dynamic_pointer_cast<KelvorAdsStrategyInTurnController>(strategy);
+    }
+
+    // The network whose member a rotation hands the strategy's `member` to.
+    static AdNetworkType networkOf(const KelvorAdsStrategyInTurnController& rotation,
+                                   const Strategy& member) {
+        for (AdNetworkType type :
+             {AdNetworkTypeAdmob, AdNetworkTypeTencent, AdNetworkTypeBytedance})
+            if (rotation.memberFor(type) == member)
+                return type;
+        return AdNetworkTypeNone;
+    }
+};
+
+// Single-network strategies.
+
+TEST_F(Strategies, BannerSizeForTencentAndBytedance) {
+    struct Case {
+        double width;
+        bool pad;
+        QSizeF size;
+    };
+    for (const Case& c : std::vector<Case>{{1024, true, {576, 90}},
+                                           {500, true, {500, 78.125}},
+                                           {375, false, {375, 58.59375}},
+                                           {414, false, {384, 60}},
+                                           {0, false, {0, 0}}}) {
+        EXPECT_EQ(KelvorAdsBannerSize::sizeForWidth(c.width, c.pad), c.size) << c.width;
+    }
+}
+
+TEST_F(Strategies, FailedLoadIsRetriedOnceAfterTenSecondsAndThenLeftAlone) {
+    // Seconds after the preload, and the failures the network has seen by then.
+    const std::vector<std::pair<double, qint64>> timeline = {{0.5, 0},  {1, 1},  {10.5, 1},
+                                                             {11.5, 1}, {12, 2}, {60, 2}};
+    for (AdsStrategyType type : {AdsStrategyTypePureTencent, AdsStrategyTypePureBytedance}) {
+        for (AdKind kind : {AdKind::Interstitial, AdKind::AppOpen}) {
+            SCOPED_TRACE(testing::Message()
+                         << "type " << type << ", "
+                         << platform::SimulatedAdBehaviour::kindName(kind).toStdString());
+            resetNetworks();
+            const AdNetwork network =
+                type == AdsStrategyTypePureTencent ? AdNetwork::Tencent : AdNetwork::Bytedance;
+            noFill(network, kind);
+            const Strategy strategy = configured(type);
+            const auto controller = controllerOf(network);
+            if (kind == AdKind::Interstitial)
+                strategy->preloadInterstitialIfNeeded();
+            else
+                strategy->preloadAppOpenAdIfNeeded();
+            double now = 0;
+            for (const auto& [at, failures] : timeline) {
+                advance(at - now);
+                now = at;
+                EXPECT_EQ(controller->fullAdsContinuousFailedCount(), failures) << "at " << at;
+            }
+        }
+    }
+}
+
+TEST_F(Strategies, BytedanceStrategyPreloadsAfterAMoment) {
+    const Strategy strategy = configured(AdsStrategyTypePureBytedance);
+    const auto bytedance = controllerOf(AdNetwork::Bytedance);
+    strategy->preloadFullscreenAds();
+    EXPECT_EQ(bytedance->interstitial(), nullptr);
+    advance(0.75);
+    EXPECT_NE(bytedance->interstitial(), nullptr);
+    EXPECT_NE(bytedance->heldAppOpenAd(), nullptr);
+}
+
+TEST_F(Strategies, AppOpenIsRefusedWhileAnAdScreenIsOnTopOrSpacingFails) {
+    const Strategy strategy = configured(AdsStrategyTypePureAdmob);
+    strategy->preloadAppOpenAdIfNeeded();
+    advance(1);
+    root->present(platform::SimulatedAdScreen::make(AdNetwork::Tencent, AdKind::Interstitial),
+                  false);
+    EXPECT_FALSE(strategy->tryToPresentAppOpenAd());
+    topScreen()->dismiss(false);
+    controllerOf(AdNetwork::Admob)->setLastPresentOpenAdTime(secondsAgo(5));
+    EXPECT_FALSE(strategy->tryToPresentAppOpenAd());
+    controllerOf(AdNetwork::Admob)->setLastPresentOpenAdTime(secondsAgo(25));
+    EXPECT_TRUE(strategy->tryToPresentAppOpenAd());
+    EXPECT_NE(topScreen(), root);
+}
+
+struct OwnBannerCase {
+    AdsStrategyType type;
+    AdNetwork network;
+};
+
+class OwnBanners : public Strategies, public testing::WithParamInterface<OwnBannerCase> {
+protected:
+    std::vector<QWidget*> received;
+    BannerCompletion note() {
+        return [this](QWidget* view) { received.push_back(view); };
+    }
+};
+
+TEST_P(OwnBanners, ShownBannerStaysOnAFetchAndIsReplacedOnARefetch) {
+    const Strategy strategy = configured(GetParam().type);
+    root->view()->resize(375, 700);
+    strategy->fetchBannerViewInViewController(root, note());
+    advance(1);
+    ASSERT_EQ(received.size(), 1);
+    ASSERT_NE(received[0], nullptr);
+    EXPECT_EQ(received[0]->size(), QSize(375, 59));
+    EXPECT_EQ(controllerOf(GetParam().network)->fullAndBannerAdsSuccessCount(), 1);
+    platform::View::addSubview(root->view(), received[0]);
+    EXPECT_EQ(platform::SimulatedAdView::adsOnScreen().size(), 1);
+
+    strategy->fetchBannerViewInViewController(root, note());
+    advance(2);
+    EXPECT_EQ(received.size(), 1) << "the shown banner stays";
+
+    strategy->reFetchBannerViewInViewController(root, note());
+    advance(1);
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_NE(received[1], nullptr);
+}
+
+TEST_P(OwnBanners, FourthClickTakesTheBannerAwayAndLaterFetchesGetNone) {
+    const Strategy strategy = configured(GetParam().type);
+    strategy->fetchBannerViewInViewController(root, note());
+    advance(1);
+    platform::View::addSubview(root->view(), received.back());
+    const auto own = std::dynamic_pointer_cast<KelvorAdsStrategyPureOwnBannerController>(strategy);
+    for (int click = 1; click <= 4; ++click) {
+        ASSERT_NE(own->bannerView(), nullptr) << click;
+        own->bannerView()->click();
+        advance(0);
+    }
+    EXPECT_EQ(own->bannerView(), nullptr);
+    EXPECT_EQ(controllerOf(GetParam().network)->bannerAdClickCount(), 4);
+    strategy->fetchBannerViewInViewController(root, note());
+    EXPECT_EQ(received.back(), nullptr);
+}
+
+TEST_P(OwnBanners, FailedBannersAnswerNone) {
+    const Strategy strategy = configured(GetParam().type);
+    config().setInternetConnected(false);
+    strategy->fetchBannerViewInViewController(root, note());
+    ASSERT_EQ(received.size(), 1) << "offline answers at once";
+    EXPECT_EQ(received[0], nullptr);
+
+    config().setInternetConnected(true);
+    noFill(GetParam().network, AdKind::Banner);
+    strategy->fetchBannerViewInViewController(root, note());
+    advance(1);
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_EQ(received[1], nullptr);
+
+    // A banner that loads but cannot render answers too.
+    script(GetParam().network, AdKind::Banner, {.presentFails = true});
+    strategy->fetchBannerViewInViewController(root, note());
+    advance(1);
+    ASSERT_EQ(received.size(), 3);
+    EXPECT_EQ(received[2] == nullptr, GetParam().network == AdNetwork::Bytedance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TencentAndBytedance, OwnBanners,
+    testing::Values(OwnBannerCase{AdsStrategyTypePureTencent, AdNetwork::Tencent},
+                    OwnBannerCase{AdsStrategyTypePureBytedance, AdNetwork::Bytedance}),
+    [](const auto& info) {
+        return platform::SimulatedAdBehaviour::networkName(info.param.network).toStdString();
+    });
+
+TEST_F(Strategies, BytedanceBannerAskedBeforeItsClientStartedTriesAfterOneAndThreeSeconds) {
+    struct Case {
+        double startDelay;
+        double answeredAt; // seconds after the fetch
+        bool banner;
+    };
+    for (const Case& c : std::vector<Case>{{0.5, 2, true}, {2, 4, true}, {5, 3, false}}) {
+        SCOPED_TRACE(c.startDelay);
+        resetNetworks();
+        platform::AdNetworkBehaviour behaviour;
+        behaviour.startDelay = c.startDelay;
+        platform::SimulatedAdBehaviour::setForNetwork(AdNetwork::Bytedance, behaviour);
+        const Strategy strategy =
+            KelvorAdsStrategyContext::adsStrategyControllerForType(AdsStrategyTypePureBytedance);
+        controllerOf(AdNetwork::Bytedance)->initConfigureInfo();
+        std::vector<std::pair<double, bool>> answers;
+        double now = 0;
+        strategy->fetchBannerViewInViewController(root, [&](QWidget* view) {
+            answers.push_back({now, view != nullptr});
+        });
+        for (; now < 6; now += 0.5)
+            advance(0.5);
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_EQ(answers[0].first, c.answeredAt - 0.5);
+        EXPECT_EQ(answers[0].second, c.banner);
+    }
+}
+
+// Rotation orders.
+
+struct RotationCase {
+    AdsStrategyType type;
+    bool tablet;
+    std::vector<AdNetworkType> interstitials;
+    std::vector<AdNetworkType> appOpens;
+};
+
+class RotationOrders : public Strategies, public testing::WithParamInterface<RotationCase> {};
+
+TEST_P(RotationOrders, EachKindFollowsItsCycle) {
+    const RotationCase& c = GetParam();
+    platform::Environment::setDeviceIdiom(c.tablet ? platform::Environment::DeviceIdiom::Tablet
+                                                   : platform::Environment::DeviceIdiom::Phone);
+    const Strategy strategy = configured(c.type);
+    const auto turns = rotation(strategy);
+    ASSERT_NE(turns, nullptr);
+
+    std::vector<AdNetworkType> interstitials;
+    for (size_t i = 0; i < c.interstitials.size(); ++i) {
+        interstitials.push_back(
+            networkOf(*turns, turns->currentInterstitialAdsStrategyController()));
+        strategy->showParluneInterstitialAdInViewController(root);
+    }
+    EXPECT_EQ(interstitials, c.interstitials);
+
+    std::vector<AdNetworkType> appOpens;
+    for (size_t i = 0; i < c.appOpens.size(); ++i) {
+        appOpens.push_back(networkOf(*turns, turns->currentAppOpenAdsStrategyController()));
+        strategy->tryToPresentAppOpenAd();
+    }
+    EXPECT_EQ(appOpens, c.appOpens);
+}
+
+constexpr AdNetworkType A = AdNetworkTypeAdmob;
+constexpr AdNetworkType T = AdNetworkTypeTencent;
+constexpr AdNetworkType B = AdNetworkTypeBytedance;
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, RotationOrders,
+                         testing::Values(RotationCase{3, false, {A, T, A, T}, {T, A, T, A}},
+                                         RotationCase{3, true, {A, T, A, T}, {A, A, A, A}},
+                                         RotationCase{4, false, {A, B, A, B}, {B, A, B, A}},
+                                         RotationCase{4, true, {A, B, A, B}, {B, A, B, A}},
+                                         RotationCase{5, false, {T, B, A, T}, {B, A, T, B, A}},
+                                         RotationCase{5, true, {T, B, A, T}, {B, A, B, A}}),
+                         [](const auto& info) {
+                             return "type" + std::to_string(info.param.type) +
+                                    (info.param.tablet ? "Tablet" : "Phone");
+                         });
+
+TEST_F(Strategies, RefusedAppOpenAttemptLeavesTheTurnWhereItWas) {
+    const Strategy strategy = configured(AdsStrategyTypeInTurnAdmobTxBd);
+    const auto turns = rotation(strategy);
+    root->present(platform::SimulatedAdScreen::make(AdNetwork::Admob, AdKind::AppOpen), false);
+    EXPECT_FALSE(strategy->tryToPresentAppOpenAd());
+    EXPECT_EQ(turns->nextAppOpenAdType(), B);
+    topScreen()->dismiss(false);
+    controllerOf(AdNetwork::Tencent)->setLastPresentInterstitialTime(secondsAgo(10));
+    EXPECT_FALSE(strategy->tryToPresentAppOpenAd());
+    EXPECT_EQ(turns->nextAppOpenAdType(), B) << "one member's spacing rule failed";
+    controllerOf(AdNetwork::Tencent)->setLastPresentInterstitialTime(secondsAgo(30));
+    EXPECT_FALSE(strategy->tryToPresentAppOpenAd()) << "nothing loaded on Bytedance yet";
+    EXPECT_EQ(turns->nextAppOpenAdType(), A) << "an attempt let through moves the turn";
+}
+
+TEST_F(Strategies, IntervalGatedInterstitialsAlternateAndAnOutsidePositionRestartsAtAdmob) {
+    const Strategy strategy = configured(AdsStrategyTypeInTurnAdmobTencent);
+    const auto turns = rotation(strategy);
+    std::vector<AdNetwork> shown;
+    for (int i = 0; i < 3; ++i) {
+        strategy->preloadInterstitialIfNeeded();
+        advance(1);
+        ASSERT_TRUE(strategy->showSuitableParluneIntervalInterstitialAdInViewController(root)) << i;
+        const auto ads = platform::SimulatedAdView::adsOnScreen();
+        ASSERT_EQ(ads.size(), 1) << i;
+        shown.push_back(ads[0].network);
+        std::dynamic_pointer_cast<platform::SimulatedAdScreen>(topScreen())->closeButton()->click();
+        advance(46); // past the spacing floor
+    }
+    EXPECT_EQ(shown,
+              (std::vector<AdNetwork>{AdNetwork::Admob, AdNetwork::Tencent, AdNetwork::Admob}));
+    turns->setNextInterstitialAdType(4);
+    EXPECT_EQ(turns->currentInterstitialAdsStrategyController(), turns->memberFor(A));
+    EXPECT_EQ(turns->nextInterstitialAdType(), A);
+}
+
+TEST_F(Strategies, ThreeNetworkBannersMoveOnSixtySecondsAfterADeliveredBanner) {
+    const Strategy strategy = configured(AdsStrategyTypeInTurnAdmobTxBd);
+    std::vector<AdNetwork> delivered;
+    const BannerCompletion note = [&](QWidget* view) {
+        ASSERT_NE(view, nullptr);
+        platform::View::addSubview(root->view(), view);
+        const auto ads = platform::SimulatedAdView::adsOnScreen();
+        delivered.push_back(ads.back().network);
+    };
+    // Seconds to wait before each request, and whether the request is a re-fetch.
+    const std::vector<std::pair<double, bool>> requests = {
+        {0, false}, {59, true}, {60, true}, {60, false}, {60, true}};
+    for (const auto& [wait, refetch] : requests) {
+        advance(wait);
+        if (refetch)
+            strategy->reFetchBannerViewInViewController(root, note);
+        else
+            strategy->fetchBannerViewInViewController(root, note);
+        advance(1);
+    }
+    EXPECT_EQ(delivered,
+              (std::vector<AdNetwork>{AdNetwork::Bytedance, AdNetwork::Bytedance,
+                                      AdNetwork::Tencent, AdNetwork::Admob, AdNetwork::Bytedance}));
+}
+
+TEST_F(Strategies, BannerNetworkNeverChangesWhileNoBannerWasDelivered) {
+    noFill(AdNetwork::Admob, AdKind::Banner);
+    noFill(AdNetwork::Tencent, AdKind::Banner);
+    scriptRandom({1}); // odd: Admob first
+    const Strategy strategy = configured(AdsStrategyTypeInTurnAdmobTencent);
+    for (int i = 0; i < 3; ++i) {
+        strategy->fetchBannerViewInViewController(root, nullptr);
+        advance(61);
+        EXPECT_EQ(rotation(strategy)->nextBannerAdType(), A);
+    }
+}
+
+TEST_F(Strategies, TwoNewScreensOfAPairStartTheirBannersOnDifferentNetworks) {
+    scriptRandom({2}); // even: the partner first
+    const Strategy first =
+        KelvorAdsStrategyContext::adsStrategyControllerForType(AdsStrategyTypeInTurnAdmobTencent);
+    const Strategy second =
+        KelvorAdsStrategyContext::adsStrategyControllerForType(AdsStrategyTypeInTurnAdmobTencent);
+    first->estimatedBannerAdViewSize();
+    second->estimatedBannerAdViewSize();
+    EXPECT_EQ(rotation(first)->nextBannerAdType(), T);
+    EXPECT_EQ(rotation(second)->nextBannerAdType(), A);
+}
+
+// Switching after failures and the fallback.
+
+TEST_F(Strategies, RepeatedFailuresMoveTheTurnToTheNextNetwork) {
+    noFill(AdNetwork::Admob, AdKind::Interstitial);
+    const Strategy strategy = configured(AdsStrategyTypeInTurnAdmobBytedance);
+    const auto bytedance = controllerOf(AdNetwork::Bytedance);
+    strategy->preloadInterstitialIfNeeded();
+    // Admob fails at 1 s, is tried again at 11 s and fails at 12 s; at 22 s the turn moves.
+    advance(21.5);
+    EXPECT_EQ(rotation(strategy)->nextInterstitialAdType(), A);
+    EXPECT_EQ(bytedance->interstitial(), nullptr);
+    advance(0.5);
+    EXPECT_EQ(rotation(strategy)->nextInterstitialAdType(), B);
+    ASSERT_NE(bytedance->interstitial(), nullptr) << "the partner loads at once";
+    advance(1);
+    EXPECT_TRUE(strategy->interstitialLoadingState());
+    EXPECT_TRUE(bytedance->canInterstialShow());
+}
+
+// What the configuration does on a module error: take the suggested type and start over with
+// a new configured strategy that preloads 1 s later.
+class FallingBack : public Strategies {
+protected:
+    void SetUp() override {
+        Strategies::SetUp();
+        config().setShouldShowAppOpenAd(false); // only interstitials fail in these runs
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, kNotificationAdvertisingModuleErrorDetected,
+            [this](const platform::Notification&) { redefine(); });
+    }
+    void TearDown() override {
+        platform::NotificationCenter::defaultCenter().removeObserver(this);
+        config().setShouldShowAppOpenAd(true);
+        Strategies::TearDown();
+    }
+    void redefine() {
+        const AdsStrategyType suggested =
+            KelvorAdsStrategyContext::suggestionAdsStrategyTypeAccordingFailedAndCurrentType(type);
+        types.push_back(suggested);
+        if (suggested == type)
+            return;
+        type = suggested;
+        strategy = KelvorAdsStrategyContext::adsStrategyControllerForType(type);
+        strategy->initConfigureInfo();
+        platform::Scheduler::shared().runAfter(1, [s = strategy] { s->preloadFullscreenAds(); });
+    }
+
+    AdsStrategyType type = AdsStrategyTypeInTurnAdmobTxBd;
+    Strategy strategy;
+    std::vector<AdsStrategyType> types;
+};
+
+TEST_F(FallingBack, TencentThenBytedanceFailingTurnAllThreeIntoAdmobOnly) {
+    noFill(AdNetwork::Tencent, AdKind::Interstitial);
+    noFill(AdNetwork::Bytedance, AdKind::Interstitial);
+    noFill(AdNetwork::Admob, AdKind::Interstitial);
+    strategy = configured(type);
+    strategy->preloadFullscreenAds(); // the interstitial turn starts on Tencent
+    advance(12);                      // Tencent failed at 1 s and again at 12 s
+    ASSERT_EQ(types, std::vector<AdsStrategyType>{AdsStrategyTypeInTurnAdmobBytedance});
+    EXPECT_NE(rotation(strategy), nullptr);
+
+    // Admob and Bytedance: Admob fails twice, the turn moves to Bytedance, which fails twice.
+    advance(60);
+    EXPECT_EQ(types, (std::vector<AdsStrategyType>{AdsStrategyTypeInTurnAdmobBytedance,
+                                                   AdsStrategyTypePureAdmob}));
+    EXPECT_NE(std::dynamic_pointer_cast<KelvorAdsStrategyPureAdmobController>(strategy), nullptr);
+    EXPECT_EQ(controllerOf(AdNetwork::Tencent)->fullAdsContinuousFailedCount(), 2);
+    EXPECT_EQ(controllerOf(AdNetwork::Bytedance)->fullAdsContinuousFailedCount(), 2);
+}
+
+TEST_F(FallingBack, ANetworkThatOnceSucceededNeverFallsBack) {
+    strategy = configured(type);
+    strategy->preloadFullscreenAds();
+    advance(1); // Tencent delivered one interstitial
+    noFill(AdNetwork::Tencent, AdKind::Interstitial);
+    const auto tencent = controllerOf(AdNetwork::Tencent);
+    for (int failure = 0; failure < 2; ++failure) {
+        tencent->setCanInterstialShow(true);
+        tencent->loadInterstitialComplete(nullptr);
+        advance(1);
+    }
+    EXPECT_EQ(tencent->fullAdsContinuousFailedCount(), 2);
+    EXPECT_EQ(types, std::vector<AdsStrategyType>{AdsStrategyTypeInTurnAdmobTxBd});
+}
+
+} // namespace
