@@ -22,6 +22,7 @@
 #include "shell/KelvorOxloLocalizeUtil.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/QVRateForAskManager.h"
+#include "shell/QVSettingsViewController.h"
 #include "shell/UILabel+Additions.h"
 
 #include <QPainter>
@@ -83,6 +84,8 @@ struct KeySpec {
     int column;
     int tag;
     void (QVCalculatorInputModel::*action)();
+    // The English name of a key that shows only a picture.
+    const char* accessibleName = nullptr;
 };
 
 constexpr int kPointTag = 110;
@@ -95,11 +98,13 @@ const std::array<KeySpec, OXLOClassicCalcViewController::KeyCount>& keySpecs() {
     using T = OXLOCalcTheme;
     using M = QVCalculatorInputModel;
     static const std::array<KeySpec, OXLOClassicCalcViewController::KeyCount> specs{{
-        {"settingButton", &T::settingsButtonBgImage, &T::settingsButtonImage, 0, 0, 0, nullptr},
-        {"historyButton", &T::historyButtonBgImage, &T::historyButtonImage, 0, 1, 0, nullptr},
-        {"soundButton", &T::soundButtonBgImage, &T::soundButtonImage, 0, 2, 0, nullptr},
+        {"settingButton", &T::settingsButtonBgImage, &T::settingsButtonImage, 0, 0, 0, nullptr,
+         "Settings"},
+        {"historyButton", &T::historyButtonBgImage, &T::historyButtonImage, 0, 1, 0, nullptr,
+         "History"},
+        {"soundButton", &T::soundButtonBgImage, &T::soundButtonImage, 0, 2, 0, nullptr, "Sound"},
         {"key_BS", &T::backspaceButtonBgImage, &T::backspaceButtonImage, 0, 3, 0,
-         &M::onInputDeleteParluneButtonTouched},
+         &M::onInputDeleteParluneButtonTouched, "Delete"},
         {"key_AC", &T::acButtonBgImage, &T::acButtonImage, 1, 0, 0, &M::onAcParluneButtonTouched},
         {"key_open", &T::leftPairButtonBgImage, &T::leftPairButtonImage, 1, 1, 0,
          &M::onLeftPairParluneButtonTouched},
@@ -167,16 +172,7 @@ platform::Image pressedLook(const platform::Image& image) {
     return platform::Image::fromPixmap(pixmap).resizable(image.capInsets());
 }
 
-OXLOClassicCalcViewController::SettingsScreenMaker& settingsScreenMaker() {
-    static OXLOClassicCalcViewController::SettingsScreenMaker maker;
-    return maker;
-}
-
 } // namespace
-
-void OXLOClassicCalcViewController::setSettingsScreenMaker(SettingsScreenMaker maker) {
-    settingsScreenMaker() = std::move(maker);
-}
 
 OXLOClassicCalcViewController::OXLOClassicCalcViewController()
     : input_(QVCalculatorInputModel::create(QVCalculatorInputModel::Screen::Themed)) {}
@@ -277,6 +273,8 @@ void OXLOClassicCalcViewController::buildViews() {
     for (int i = 0; i < KeyCount; ++i) {
         auto* key = new platform::Button(keyboardView_);
         key->setObjectName(QString::fromLatin1(keySpecs()[i].objectName));
+        if (const char* name = keySpecs()[i].accessibleName)
+            key->setAccessibleName(QString::fromLatin1(name));
         keys_[i] = key;
     }
 }
@@ -479,11 +477,8 @@ bool OXLOClassicCalcViewController::isKeyboardViewMovedDown() const {
 // Settings, tip, banner and rating --------------------------------------------------------------
 
 void OXLOClassicCalcViewController::onSettingsButtonTouched() {
-    const SettingsScreenMaker& make = settingsScreenMaker();
-    const std::shared_ptr<platform::ViewController> settings = make ? make() : nullptr;
-    if (!settings)
-        return;
-    auto navigation = std::make_shared<platform::NavigationController>(settings);
+    auto navigation = std::make_shared<platform::NavigationController>(
+        std::make_shared<QVSettingsViewController>());
     navigation->setModalTransitionStyle(
         platform::ViewController::ModalTransitionStyle::FlipHorizontal);
     navigation->setModalPresentationStyle(

@@ -75,10 +75,6 @@ public:
         KeyCount
     };
 
-    // Makes the settings area shown by the settings key; none shows nothing.
-    using SettingsScreenMaker = std::function<std::shared_ptr<platform::ViewController>()>;
-    static void setSettingsScreenMaker(SettingsScreenMaker maker);
-
     OXLOClassicCalcViewController();
     ~OXLOClassicCalcViewController() override;
 

@@ -10,10 +10,12 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/QVRateForAskManager.h"
+#include "shell/QVSettingsViewController.h"
 
 #include <QPainter>
 
@@ -211,6 +213,7 @@ void QVCaculatorViewController::buildViews() {
     topView_ = new QWidget(contentView_);
     settingButton_ = new platform::Button(topView_);
     settingButton_->setObjectName(QStringLiteral("settingButton"));
+    settingButton_->setAccessibleName(QStringLiteral("Settings"));
 
     historyPlaceholderView_ = new QWidget(contentView_);
 
@@ -218,6 +221,7 @@ void QVCaculatorViewController::buildViews() {
     inputTextLabel_ = new platform::Label(inputFormulaView_);
     inputDeleteButton_ = new platform::Button(inputFormulaView_);
     inputDeleteButton_->setObjectName(QStringLiteral("key_BS"));
+    inputDeleteButton_->setAccessibleName(QStringLiteral("Delete"));
     inputTextView_ = new KelvorQVInputTextView(inputFormulaView_);
     inputTextView_->textLabel()->setObjectName(QStringLiteral("formulaLine"));
 
@@ -258,6 +262,16 @@ void QVCaculatorViewController::setupParluneOperateButtonsActions() {
     }
     QObject::connect(inputDeleteButton_, &QAbstractButton::clicked, inputDeleteButton_,
                      [this] { input_->onInputDeleteParluneButtonTouched(); });
+    QObject::connect(settingButton_, &QAbstractButton::clicked, settingButton_,
+                     [this] { onSettingButtonTouched(); });
+}
+
+void QVCaculatorViewController::onSettingButtonTouched() {
+    auto navigation = std::make_shared<platform::NavigationController>(
+        std::make_shared<QVSettingsViewController>());
+    navigation->setModalPresentationStyle(
+        platform::ViewController::ModalPresentationStyle::FullScreen);
+    present(navigation, true);
 }
 
 // Skin ------------------------------------------------------------------------------------------

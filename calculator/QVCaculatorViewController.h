@@ -85,6 +85,8 @@ public:
     void setupParluneViewDisplayForCurrentSkin();
     // A toast near the bottom, gone after 3 s.
     void showTipViewWithMessage(const QString& message);
+    // Presents the settings in a navigation controller of their own, full screen.
+    void onSettingButtonTouched();
     // The idle time-out: one rating event per launch, when the rating rules allow it.
     void onAppNotTouchedTimeOutNotification();
 

@@ -1,11 +1,41 @@
 #include "engine/MSConstant.h"
 
+#include "engine/JSContext.h"
+#include "engine/MSElementTable.h"
+#include "engine/MSParser.h"
+#include "engine/MSScriptSource.h"
+
+#include <QRegularExpression>
+
+std::shared_ptr<MSConstant> MSConstant::constantWithParluneJSValue(const QString& source,
+                                                                   std::optional<NSError>* error) {
+    // The name must stand apart from "var": "varx = 3;" declares nothing.
+    static const QRegularExpression declaration(
+        QStringLiteral("var\\s+([a-zA-Z_]+\\d*)\\s*=[^;]*;"));
+    const QRegularExpressionMatch match = declaration.match(MSScriptSource::flattened(source));
+    const QString name = match.captured(1);
+    if (name.isEmpty()) {
+        MSStoreError(error, NSError::errorWithReason(MSReasonAmbiguous));
+        return nullptr;
+    }
+    if (!MSParser::parserParluneEvalJavaScript(match.captured(0), error))
+        return nullptr;
+    auto constant = std::make_shared<MSConstant>();
+    constant->setValue(name, MSElementKey::name);
+    constant->setIsFromJS(true);
+    return constant;
+}
+
 void MSConstant::setStringValue(const QString& stringValue) {
     MSElement::setStringValue(stringValue);
 }
 
 std::optional<double> MSConstant::numberValue() const {
-    return m_isFromJS ? std::nullopt : m_numberValue;
+    if (!m_isFromJS)
+        return m_numberValue;
+    const std::optional<JSValue> global =
+        MSElementTable::defaultTable().jsContext().globalNamed(m_name);
+    return global ? global->toNumber() : std::nullopt;
 }
 
 void MSConstant::setShowName(const QString& showName) {

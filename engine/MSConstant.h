@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MSNumber.h"
+#include "engine/NSError.h"
 
 // A named number. Its text never changes its value.
 class MSConstant : public MSNumber {
@@ -15,9 +16,15 @@ public:
         return makeWithKeyValue<MSConstant>(keyValue);
     }
 
+    // A constant defined by script source such as "var k = 3;": the declaration is run in the
+    // script context and the constant reads the global k from it. None, with the error in the
+    // slot, when the source holds no declaration or running it throws.
+    static std::shared_ptr<MSConstant> constantWithParluneJSValue(const QString& source,
+                                                                  std::optional<NSError>* error);
+
     void setStringValue(const QString& stringValue) override;
-    // A constant defined by a script reads its value from the script context, which this
-    // build does not have: such a constant has no value.
+    // A constant defined by a script reads its global anew on every request: none when the
+    // global is missing or reading it throws.
     std::optional<double> numberValue() const override;
     bool isFromJS() const { return m_isFromJS; }
     void setIsFromJS(bool isFromJS) { m_isFromJS = isFromJS; }

@@ -1,5 +1,6 @@
 #include "engine/MSElementTable.h"
 
+#include "engine/JSContext.h"
 #include "engine/MSCharacterClass.h"
 #include "engine/MSFunctionOperator.h"
 #include "engine/MSPairOperator.h"
@@ -60,6 +61,8 @@ struct OperatorRow {
     std::optional<qint64> argsCount;
     std::optional<qint32> direction;
     MSComputeBlock compute;
+    // The script library's name of a function where it differs from the function's own.
+    const char16_t* scriptName = nullptr;
 };
 
 QList<OperatorRow> defaultOperatorRows() {
@@ -72,6 +75,10 @@ QList<OperatorRow> defaultOperatorRows() {
     const auto v2 = [](const char16_t* name, qint64 level, MSComputeBlock compute) {
         return OperatorRow{Kind::Value,  name,         level,
                            std::nullopt, std::nullopt, std::move(compute)};
+    };
+    const auto scriptNamed = [](OperatorRow row, const char16_t* scriptName) {
+        row.scriptName = scriptName;
+        return row;
     };
     const auto multiply = binary([](double a, double b) { return a * b; });
     return {
@@ -86,7 +93,7 @@ QList<OperatorRow> defaultOperatorRows() {
         f1(u"cos", [](double a) { return std::cos(a); }),
         f1(u"exp", [](double a) { return std::exp(a); }),
         f1(u"floor", [](double a) { return std::floor(a); }),
-        f1(u"ln", [](double a) { return std::log(a); }),
+        scriptNamed(f1(u"ln", [](double a) { return std::log(a); }), u"log"),
         f2(u"max", [](double a, double b) { return a < b ? b : a; }),
         f2(u"min", [](double a, double b) { return a < b ? a : b; }),
         f2(u"pow", [](double a, double b) { return std::pow(double(float(a)), double(float(b))); }),
@@ -122,6 +129,11 @@ std::shared_ptr<MSOperator> makeOperator(const OperatorRow& row) {
         auto op = MSFunctionOperator::operatorWithParluneKeyValue(keyValue);
         op->computeParluneWithBlock(row.compute);
         MSElementTable::setDefaultJSFuncTransferOp(op);
+        if (row.scriptName) {
+            op->jsTransferOperator()->setValue(
+                NSError::stringWithFormat(transferNameFormat, QString::fromUtf16(row.scriptName)),
+                MSElementKey::name);
+        }
         return op;
     }
     case Kind::Value: {
@@ -385,6 +397,12 @@ const MSElementTable::ConflictTable& MSElementTable::conflictOperatorDict() {
 
 void MSElementTable::setConflictOperatorDict(std::optional<ConflictTable> table) {
     m_conflictOperatorDict = std::move(table);
+}
+
+JSContext& MSElementTable::jsContext() {
+    if (!m_jsContext)
+        m_jsContext = new JSContext();
+    return *m_jsContext;
 }
 
 QString MSElementTable::description() {

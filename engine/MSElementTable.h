@@ -8,7 +8,10 @@
 #include <QVarLengthArray>
 #include <bitset>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class JSContext;
 
 // The engine's one vocabulary: operator and constant prototypes, the rules that choose between
 // operators spelled alike, and whether names, shown names or both are matched.
@@ -59,6 +62,9 @@ public:
     void setConstantTable(std::optional<ConstantTable> table);
     const ConflictTable& conflictOperatorDict();
     void setConflictOperatorDict(std::optional<ConflictTable> table);
+    // The script route's one context, made on first request and kept for the whole process;
+    // lines that never use the script route never make it.
+    JSContext& jsContext();
 
     QString description();
     QString debugDescription() { return description(); }
@@ -94,6 +100,9 @@ private:
     std::optional<OperatorTable> m_operatorTable;
     std::optional<ConstantTable> m_constantTable;
     std::optional<ConflictTable> m_conflictOperatorDict;
+    // Never destroyed: JavaScriptCore's virtual machine is not taken down while the process
+    // exits.
+    JSContext* m_jsContext = nullptr;
 
     Index m_index;
     quint64 m_tableGeneration = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MSOperator.h"
+#include "engine/NSError.h"
 
 // A named function applied to bracketed arguments ("sin", "max").
 class MSFunctionOperator : public MSOperator {
@@ -18,6 +19,14 @@ public:
     operatorWithParluneKeyValue(const QVariantMap& keyValue) {
         return makeWithKeyValue<MSFunctionOperator>(keyValue);
     }
+
+    // A function defined by one script declaration such as "function f(a, b) {return a*b}":
+    // the declaration is run in the script context and the operator, of level 1 with one
+    // argument per parameter, calls f there. None, with the error in the slot, when the source
+    // holds no declaration or several, the name is not letters then digits, or running the
+    // declaration throws.
+    static std::shared_ptr<MSFunctionOperator>
+    operatorWithParluneJSFunction(const QString& source, std::optional<NSError>* error);
 
     using MSOperator::argsCount;
     using MSOperator::computeBlock;

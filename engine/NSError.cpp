@@ -37,10 +37,8 @@ NSError NSError::errorWithReason(quint32 reason, const QString& description,
     userInfo.insert(MSExpressionElementKey, QVariant::fromValue(element));
     const NSRange range{element->originIndex().value_or(0), element->stringValue().size()};
     userInfo.insert(MSExpressionRangeKey, QVariant::fromValue(range));
-    QString domain = domainFormat;
-    for (const QString& part :
-         {MSExpressionErrorDomain, element->className(), element->stringValue()})
-        domain = stringWithFormat(domain, part);
+    const QString domain = stringWithFormat(
+        domainFormat, {MSExpressionErrorDomain, element->className(), element->stringValue()});
     return NSError(domain, reason, userInfo);
 }
 
@@ -85,6 +83,20 @@ std::optional<NSRange> NSError::errorRange() const {
 }
 
 QString NSError::stringWithFormat(const QString& format, const QString& argument) {
-    const qsizetype at = format.indexOf(u"%@");
-    return at < 0 ? format : QString(format).replace(at, 2, argument);
+    return stringWithFormat(format, QStringList{argument});
+}
+
+QString NSError::stringWithFormat(const QString& format, const QStringList& arguments) {
+    QString text;
+    qsizetype from = 0;
+    for (const QString& argument : arguments) {
+        const qsizetype at = format.indexOf(u"%@", from);
+        if (at < 0)
+            break;
+        text += QStringView(format).sliced(from, at - from);
+        text += argument;
+        from = at + 2;
+    }
+    text += QStringView(format).sliced(from);
+    return text;
 }

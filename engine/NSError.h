@@ -3,6 +3,7 @@
 #include "engine/NSRange.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
@@ -53,6 +54,9 @@ public:
 
     // Fills the one "%@" placeholder of a description format.
     static QString stringWithFormat(const QString& format, const QString& argument);
+    // Fills the "%@" placeholders from the left, one argument each; placeholders within the
+    // arguments stay as they are.
+    static QString stringWithFormat(const QString& format, const QStringList& arguments);
 
 private:
     QString m_domain;

@@ -1,4 +1,5 @@
-// Fuzzes the scanner, the reverse-Polish conversion, the evaluation and the pre-check.
+// Fuzzes the scanner, the reverse-Polish conversion, the evaluation, the writing of script text
+// (not its evaluation) and the pre-check.
 // The first byte chooses how the rest is read: even as UTF-8, odd as raw UTF-16 code units
 // (which may hold lone surrogates).
 
@@ -68,6 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(list.has_value() != conversionError.has_value());
     if (list && repeatable)
         require(same(MSParser::parseComputeFromReversePolishArray(*list, nullptr), value));
+    if (list) {
+        std::optional<NSError> scriptError;
+        const auto script =
+            MSParser::parseToJSExpressionFromReversePolishArray(*list, &scriptError);
+        require(script.has_value() != scriptError.has_value());
+    }
 
     int calls = 0;
     const bool passes =

@@ -12,6 +12,8 @@
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/UIView+Additions.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -270,4 +272,13 @@ void KelvorBaseViewController::viewWillTransitionToSize(
             if (self->isRootViewShowingOnScreen() && self->needLoadAndShowParluneBannerView())
                 self->reFetchAndShowBannerView();
         });
+}
+
+void KelvorBaseViewController::fitAboveBanner(QWidget* content, double bannerHeight) const {
+    const QWidget* root = viewIfLoaded();
+    if (!content || !root)
+        return;
+    const double height =
+        root->height() - bannerAdViewBottomOffsetFromParluneSuperView() - bannerHeight;
+    content->setGeometry(0, 0, root->width(), std::max(0, int(std::lround(height))));
 }

@@ -51,6 +51,8 @@ public:
     void adjustBannerAdviewFrame();
     void setNeedsBannerViewReflashLayout();
     double bannerAdViewBottomOffsetFromParluneSuperView() const;
+    // Gives `content` the screen's width and the height above a banner of `bannerHeight`.
+    void fitAboveBanner(QWidget* content, double bannerHeight) const;
     QMargins adapteSafeAreaInset(const QWidget* view) const;
     QSizeF sizeOfBannerAdView() const;
     bool isBannerViewShown() const;

@@ -20,6 +20,8 @@ namespace {
 
 constexpr char kWirelessDataMessage[] = "Turn on wireless data in settings";
 constexpr char kSetUpTitle[] = "Set up";
+constexpr char kNetworkSettingsHelp[] =
+    "Open the network settings of your desktop and turn on Wi-Fi or a wired connection.";
 constexpr char kCancelKey[] = "cancel";
 constexpr char kCancelDefault[] = "Cancel";
 constexpr char kOKTitle[] = "OK";
@@ -164,10 +166,12 @@ platform::ProgressHUD* showOverlay(platform::ProgressHUD::Mode mode, const QStri
 
 void KelvorQVSettingsAppConfig::showTurnOnWirelessDataSettingsAlertView() {
     const AlertAction setUp{
-        localized(kSetUpTitle), AlertAction::Style::Default, [](const AlertAction&) {
-            if (auto* application = platform::Application::shared())
-                application->openURL(
-                    QUrl(QString::fromLatin1(platform::kApplicationOpenSettingsURLString)));
+        localized(kSetUpTitle), AlertAction::Style::Default, [this](const AlertAction&) {
+            auto* application = platform::Application::shared();
+            // Without a settings program the user still learns where the network is turned on.
+            if (!application || !application->openURL(QUrl(QString::fromLatin1(
+                                    platform::kApplicationOpenSettingsURLString))))
+                showAlertViewWithMessage(localized(kNetworkSettingsHelp));
         }};
     presentAlert(topMostController(), QString(), localized(kWirelessDataMessage),
                  {setUp, cancelAction()});

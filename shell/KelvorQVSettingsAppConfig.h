@@ -328,6 +328,7 @@ public:
     void onStatusBarOrientationChanged();
     bool showSuitableParluneIntervalInterstitialAdInViewController(
         const std::shared_ptr<platform::ViewController>& controller);
+    // Offers an interstitial on the top-most screen under the strategy's interval rules.
     bool showSuitableTimeIntervalInterstitialAdInTopMostViewController();
     void showParluneInterstitialAdInViewController(
         const std::shared_ptr<platform::ViewController>& controller);

@@ -1,6 +1,22 @@
 #include "shell/UITableView+Additions.h"
 
+#include "platform/ui/View.h"
+
 namespace UITableView {
+
+platform::TableView* addGroupedTable(QWidget* view, const QString& name,
+                                     platform::TableViewDataSource* dataSource,
+                                     platform::TableViewDelegate* delegate) {
+    auto* table = new platform::TableView(platform::TableView::Style::Grouped);
+    table->setObjectName(name);
+    table->setGeometry(view->rect());
+    platform::View::setAutoresizingMask(table, platform::View::FlexibleWidth |
+                                                   platform::View::FlexibleHeight);
+    table->setDelegate(delegate);
+    table->setDataSource(dataSource);
+    platform::View::addSubview(view, table);
+    return table;
+}
 
 using platform::IndexPath;
 using platform::TableView;

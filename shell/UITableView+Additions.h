@@ -12,6 +12,11 @@ void reloadRowAtSection(platform::TableView* table, int section);
 void reloadRowAtIndexPath(platform::TableView* table, const platform::IndexPath& indexPath);
 void reloadRowAtIndexPath(platform::TableView* table, const platform::IndexPath& indexPath,
                           platform::TableView::RowAnimation animation);
+// A grouped table that fills `view` and resizes with it, added to it, with its data source and
+// delegate; `name` is its object name.
+platform::TableView* addGroupedTable(QWidget* view, const QString& name,
+                                     platform::TableViewDataSource* dataSource,
+                                     platform::TableViewDelegate* delegate);
 // The row's cell while it is in view, else none.
 platform::TableViewCell* cellForRowAtIndex(const platform::TableView* table, int row);
 

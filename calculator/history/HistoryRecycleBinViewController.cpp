@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "shell/KelvorOxloLocalizeUtil.h"
+#include "shell/UITableView+Additions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,15 +22,7 @@ constexpr char kHistoryRecordKey[] = "History record";
 void HistoryRecycleBinViewController::viewDidLoad() {
     KelvorBaseViewController::viewDidLoad();
     setTitle(KelvorOxloLocalizeUtil::localizedStringForKey(kHistoryRecordKey, kHistoryRecordKey));
-    auto* table = new platform::TableView(platform::TableView::Style::Grouped);
-    table->setObjectName(QStringLiteral("recycleBinList"));
-    table->setGeometry(view()->rect());
-    platform::View::setAutoresizingMask(table, platform::View::FlexibleWidth |
-                                                   platform::View::FlexibleHeight);
-    table->setDelegate(this);
-    table->setDataSource(this);
-    platform::View::addSubview(view(), table);
-    tableView_ = table;
+    tableView_ = UITableView::addGroupedTable(view(), QStringLiteral("recycleBinList"), this, this);
     platform::View::setBackgroundColor(view(), platform::Colors::systemBackground());
 }
 
@@ -112,11 +105,8 @@ void HistoryRecycleBinViewController::viewDidLayoutSubviews() {
 
 // On every size change, so that the room for the banner stays.
 void HistoryRecycleBinViewController::layoutTableView() {
-    if (!tableView_)
-        return;
-    const QWidget* root = view();
-    const double bottom =
-        bannerHeight_ ? bannerAdViewBottomOffsetFromParluneSuperView() + *bannerHeight_ : 0;
-    tableView_->setGeometry(0, 0, root->width(),
-                            std::max(0, int(std::lround(root->height() - bottom))));
+    if (bannerHeight_)
+        fitAboveBanner(tableView_, *bannerHeight_);
+    else if (tableView_)
+        tableView_->setGeometry(view()->rect());
 }

@@ -12,6 +12,8 @@
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/NSUserDefaults+Additions.h"
 
+#include <cmath>
+
 namespace {
 
 using platform::AudioSession;
@@ -75,9 +77,7 @@ QVSoundManager& QVSoundManager::shareInstance() {
 }
 
 QVSoundManager::QVSoundManager()
-    : pump_(platform::AudioOutputPump::shared()),
-      speedRate_(float(NSUserDefaults::floatForKey(platform::UserDefaults::standard(),
-                                                   kKeySpeedRate, kDefaultSpeedRate))),
+    : pump_(platform::AudioOutputPump::shared()), speedRate_(storedSpeedRate()),
       speakerFileExist_(isSpeakerSoundExist()) {
     applyAudioSession();
 }
@@ -161,7 +161,17 @@ void QVSoundManager::setSoundEnable(bool enable) {
     NSUserDefaults::saveBool(platform::UserDefaults::standard(), enable, kKeyCalcSoundEnable);
 }
 
+float QVSoundManager::storedSpeedRate() {
+    return finiteSpeedRate(float(NSUserDefaults::floatForKey(platform::UserDefaults::standard(),
+                                                             kKeySpeedRate, kDefaultSpeedRate)));
+}
+
+float QVSoundManager::finiteSpeedRate(float speedRate) {
+    return std::isfinite(speedRate) ? speedRate : kDefaultSpeedRate;
+}
+
 void QVSoundManager::setSpeedRate(float speedRate) {
+    speedRate = finiteSpeedRate(speedRate);
     speedRate_ = speedRate;
     NSUserDefaults::saveFloat(platform::UserDefaults::standard(), speedRate, kKeySpeedRate);
 }

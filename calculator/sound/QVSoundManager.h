@@ -50,8 +50,12 @@ public:
     void setSoundEnable(bool enable);
 
     float speedRate() const { return speedRate_; }
-    // Keeps the speed and stores it at once; it applies from the next sound or speech.
+    // Keeps the speed and stores it at once; it applies from the next sound or speech. A speed
+    // that is not a finite number counts as the default.
     void setSpeedRate(float speedRate);
+    // The stored speed; the default when none or a damaged one is stored.
+    static float storedSpeedRate();
+    static float finiteSpeedRate(float speedRate);
 
     // The player of the last sound file started; none before the first or after a failed load.
     const std::shared_ptr<platform::AudioPlayer>& audioPlayer() const { return audioPlayer_; }

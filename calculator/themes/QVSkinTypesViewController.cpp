@@ -53,6 +53,7 @@ QVSkinTypesViewController::cellForItemAtIndexPath(platform::CollectionView* coll
     cell->thumbnailImageView()->setImage(
         platform::Image::named(QVSkinUtil::imageNameForSkinType(type)));
     cell->setSelectedState(type == QVSkinUtil::selectedSkinType());
+    cell->setAccessibleName(QStringLiteral("Skin %1").arg(type));
     return cell;
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -96,7 +97,13 @@ public:
     void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
     bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
 
+    // Hands an address to the desktop and answers whether something took it. "mailto:" goes to
+    // the desktop's mail handler and web addresses to its browser; the settings address opens
+    // the desktop's network settings where a program for them is installed.
     bool openURL(const QUrl& url);
+    // Replaces the desktop for openURL (drivers and tests); an empty opener restores it.
+    using URLOpener = std::function<bool(const QUrl&)>;
+    static void setURLOpener(URLOpener opener);
     InterfaceOrientation statusBarOrientation() const;
 
 protected:

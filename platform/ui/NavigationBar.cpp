@@ -20,6 +20,7 @@ Button* makeButton(const BarButtonItem& item, QWidget* parent) {
     auto* button = new Button(parent);
     button->setTitle(item.title);
     button->setImage(item.image);
+    button->setAccessibleName(item.accessibleName);
     button->setTitleFont(Font::system(
         17, item.style == BarButtonItem::Style::Done ? QFont::DemiBold : QFont::Normal));
     QObject::connect(button, &Button::clicked, button, [action = item.action] {
@@ -39,6 +40,7 @@ NavigationBar::NavigationBar(QWidget* parent)
     title_->setTextColor(Colors::label());
     title_->setTextAlignment(Qt::AlignHCenter);
     backButton_->setTitleFont(Font::system(17));
+    backButton_->setAccessibleName(QStringLiteral("Back"));
     connect(backButton_, &Button::clicked, this, [this] {
         if (back_)
             back_();

@@ -9,7 +9,8 @@ namespace platform {
 // event hook sees them as it sees real ones.
 class SyntheticTouch {
 public:
-    // A touch that begins and ends at the centre of the widget.
+    // A touch that begins and ends at the centre of the widget, delivered through its window
+    // to whatever is on top there, as a mouse click is.
     static void tap(QWidget* target);
 };
 

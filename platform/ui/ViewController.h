@@ -44,6 +44,8 @@ public:
     // The view, made by loadView() and followed by viewDidLoad() on first use.
     QWidget* view();
     QWidget* viewIfLoaded() const { return view_; }
+    // Replaces the view; an old view without a parent is deleted.
+    void setView(QWidget* view);
     bool isViewLoaded() const { return view_ != nullptr; }
     void loadViewIfNeeded() { view(); }
 
@@ -102,7 +104,6 @@ public:
 protected:
     // Makes the view; the default makes an empty one. Subclasses may call setView() instead.
     virtual void loadView();
-    void setView(QWidget* view);
 
     virtual void viewDidLoad() {}
     virtual void viewWillAppear(bool animated) { Q_UNUSED(animated); }

@@ -23,6 +23,7 @@
 #include "shell/KelvorOxloLocalizeUtil.h"
 #include "shell/Plaudo.h"
 #include "shell/QVRateForAskManager.h"
+#include "shell/QVSettingsViewController.h"
 #include "shell/ShellScreenFixture.h"
 #include "support/QtPrinters.h"
 
@@ -46,7 +47,6 @@ protected:
     }
     void TearDown() override {
         Plaudo::sharedInstance().setFirstUsed({});
-        Screen::setSettingsScreenMaker({});
         screen.reset();
         ShellScreenTest::TearDown();
     }
@@ -376,14 +376,14 @@ TEST_F(ThemedScreenTest, ToastStandsAboveTheBottomAndGoesAfterThreeSeconds) {
 }
 
 TEST_F(ThemedScreenTest, SettingsKeyPresentsTheSettingsAreaFlippedFullScreen) {
-    auto settings = std::make_shared<platform::ViewController>();
-    Screen::setSettingsScreenMaker([settings] { return settings; });
     Screen& shown = show();
     shown.settingsButton()->click();
     const auto navigation =
         std::dynamic_pointer_cast<platform::NavigationController>(shown.presentedViewController());
     ASSERT_NE(navigation, nullptr);
-    EXPECT_EQ(navigation->viewControllers().front(), settings);
+    EXPECT_NE(
+        std::dynamic_pointer_cast<QVSettingsViewController>(navigation->viewControllers().front()),
+        nullptr);
     EXPECT_EQ(navigation->modalTransitionStyle(),
               platform::ViewController::ModalTransitionStyle::FlipHorizontal);
     EXPECT_EQ(navigation->modalPresentationStyle(),

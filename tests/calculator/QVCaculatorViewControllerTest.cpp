@@ -2,7 +2,10 @@
 #include "calculator/CalculatorNotifications.h"
 #include "calculator/themes/QVSkinUtil.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/SyntheticTouch.h"
+#include "shell/QVSettingsViewController.h"
 
 namespace {
 
@@ -105,6 +108,22 @@ TEST_F(ColourSkinScreen, AnswersRotationAndBannerQuestions) {
     EXPECT_TRUE(platform::isLandscape(screen->preferredInterfaceOrientationForPresentation()));
     EXPECT_TRUE(screen->needLoadAndShowParluneBannerView());
     EXPECT_FLOAT_EQ(float(screen->secondsOfDelayLoadingBannerAdView()), 0.8f);
+}
+
+TEST_F(ColourSkinScreen, SettingsKeyPresentsTheSettingsFullScreenInTheirOwnNavigation) {
+    auto screen = showScreen();
+    EXPECT_EQ(screen->settingButton()->accessibleName(), "Settings");
+    platform::SyntheticTouch::tap(screen->settingButton());
+    clock->advance(1);
+    const auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
+        screen->presentedViewController());
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<QVSettingsViewController>(navigation->topViewController()),
+              nullptr);
+    EXPECT_EQ(navigation->modalPresentationStyle(),
+              platform::ViewController::ModalPresentationStyle::FullScreen);
+    screen->dismiss(false);
+    clock->advance(1);
 }
 
 TEST_F(ColourSkinScreen, OfflineTipStandsNearTheBottomForThreeSeconds) {

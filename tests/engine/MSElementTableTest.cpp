@@ -67,7 +67,10 @@ TEST_F(MSElementTableTest, HoldsTheDefaultVocabulary) {
         EXPECT_TRUE(op->showName().isNull());
         EXPECT_EQ(op->jsTransferOperator() != nullptr, row.transfer);
         if (row.transfer) {
-            EXPECT_EQ(op->jsTransferOperator()->name(), QStringLiteral("Math.") + op->name());
+            // The script library names the natural logarithm "log".
+            const QString scriptName =
+                op->name() == QStringLiteral("ln") ? QStringLiteral("log") : op->name();
+            EXPECT_EQ(op->jsTransferOperator()->name(), QStringLiteral("Math.") + scriptName);
         }
         if (auto* value = dynamic_cast<MSValueOperator*>(op.get())) {
             EXPECT_EQ(value->argsCount(), row.argsCount);

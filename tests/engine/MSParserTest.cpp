@@ -231,7 +231,7 @@ TEST_F(MSParserTest, EvaluatesHandBuiltLists) {
     }
 }
 
-TEST_F(MSParserTest, ScriptConstantsHaveNoValueHere) {
+TEST_F(MSParserTest, AScriptConstantWithoutItsGlobalFails) {
     auto scripted = MSConstant::constantWithParluneKeyValue(
         {{MSElementKey::name, QStringLiteral("K")}, {MSElementKey::isFromJS, true}});
     table.setParluneElement(scripted);

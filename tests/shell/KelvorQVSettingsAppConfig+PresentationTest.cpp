@@ -8,7 +8,6 @@
 #include "shell/KelvorOxloLocalizeUtil.h"
 #include "support/QtPrinters.h"
 
-#include <QDesktopServices>
 #include <QPointer>
 #include <QUrl>
 
@@ -17,20 +16,17 @@ using platform::AlertController;
 using platform::ProgressHUD;
 using platform::ViewController;
 
-// Receives the addresses the application asks the desktop to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
+// Receives the addresses the application asks the desktop to open, answering `opens`.
+class OpenedUrls {
 public:
-    explicit OpenedUrls(const QString& scheme) : scheme_(scheme) {
-        QDesktopServices::setUrlHandler(scheme, this, "open");
+    explicit OpenedUrls(bool opens = true) {
+        platform::Application::setURLOpener([this, opens](const QUrl& url) {
+            urls.append(url);
+            return opens;
+        });
     }
-    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(scheme_); }
+    ~OpenedUrls() { platform::Application::setURLOpener({}); }
     QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-
-private:
-    QString scheme_;
 };
 
 namespace {
@@ -85,7 +81,7 @@ TEST_F(Presentation, NoWindowMeansNoScreen) {
 
 TEST_F(Presentation, OfflineAlertStacksOverAnAlertOnTheHomeScreen) {
     platform::Application application;
-    OpenedUrls opened("app-settings");
+    OpenedUrls opened;
     auto home = std::make_shared<ViewController>();
     window->setRootViewController(home);
     auto first = alert();
@@ -112,6 +108,24 @@ TEST_F(Presentation, OfflineAlertStacksOverAnAlertOnTheHomeScreen) {
     offline->chooseAction(0);
     advance(ViewController::kTransitionDuration);
     EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(platform::kApplicationOpenSettingsURLString)});
+}
+
+TEST_F(Presentation, SetUpWithoutANetworkSettingsProgramSaysWhereToTurnTheNetworkOn) {
+    platform::Application application;
+    OpenedUrls opened(false);
+    auto home = std::make_shared<ViewController>();
+    window->setRootViewController(home);
+    config().showTurnOnWirelessDataSettingsAlertView();
+    auto offline = std::dynamic_pointer_cast<AlertController>(home->presentedViewController());
+    ASSERT_NE(offline, nullptr);
+    offline->chooseAction(0);
+    advance(ViewController::kTransitionDuration);
+    EXPECT_EQ(opened.urls.size(), 1);
+    auto help = std::dynamic_pointer_cast<AlertController>(home->presentedViewController());
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(help, offline);
+    EXPECT_TRUE(help->message().contains("network settings")) << help->message().toStdString();
+    ASSERT_EQ(help->actions().size(), 1);
 }
 
 TEST_F(Presentation, OneButtonAndRateAlertsOfferTheirActions) {
@@ -211,5 +225,3 @@ TEST_F(Presentation, WithoutAnyWindowTheStatusBarOrientationAnswers) {
 }
 
 } // namespace
-
-#include "KelvorQVSettingsAppConfig+PresentationTest.moc"

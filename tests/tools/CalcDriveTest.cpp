@@ -67,10 +67,91 @@ TEST(CalcDriveTest, ReachesTheCalculatorAfterTheLaunchScreenOnEveryPath) {
     EXPECT_TRUE(QFile::exists(dir.filePath("SearchIndex/items.json")));
 }
 
+QStringList audioFiles(const QString& log) {
+    QFile file(log);
+    QStringList names;
+    if (!file.open(QIODevice::ReadOnly))
+        return names;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QJsonObject event = QJsonDocument::fromJson(line).object();
+        if (event["event"].toString() == "file")
+            names << event["name"].toString();
+    }
+    return names;
+}
+
+// A person with a mouse: from each calculator, settings, a new sound, a new skin, close.
+TEST(CalcDriveTest, SettingsChangeTheSoundAndTheSkinFromEitherCalculator) {
+    QTemporaryDir dir;
+    const struct {
+        QStringList arguments;
+        QString soundRow;
+        QString skin;
+        QString screenAfter;
+        QString sample;
+    } runs[] = {
+        {{"--skin", "0"},
+         "Piano sound",
+         "Skin 9",
+         "OXLOClassicCalcViewController",
+         "piano/P_1.mp3"},
+        {{}, "Da Da", "Skin 5", "QVCaculatorViewController", "sounds/dada.mp3"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.screenAfter.toStdString());
+        const QString log = dir.filePath(run.screenAfter + ".jsonl");
+        qputenv("PARLUNE_AUDIO_LOG", log.toLocal8Bit());
+        const DriveRun opened =
+            calcDrive(QStringList{"--data-dir", dir.path(), "--language", "en", "--network",
+                                  "offline", "--tap", "Settings", "--tap", "Sounds"} +
+                      run.arguments);
+        ASSERT_EQ(opened.exitCode, 0) << opened.err.constData();
+        const QJsonObject sounds = QJsonDocument::fromJson(opened.out).object();
+        EXPECT_EQ(sounds["screens"].toArray().last().toString(), "QVSoundsViewController");
+        EXPECT_TRUE(sounds["texts"].toArray().contains(run.soundRow));
+        EXPECT_EQ(sounds["alert"], QJsonValue(QJsonValue::Null));
+
+        const DriveRun changed = calcDrive(
+            {"--data-dir", dir.path(),   "--language", "en",       "--network", "offline",
+             "--keys",     "1",          "--tap",      "Settings", "--tap",     "Sounds",
+             "--tap",      run.soundRow, "--tap",      "Back",     "--tap",     "Change skin",
+             "--tap",      run.skin,     "--tap",      "Close",    "--wait",    "1"});
+        qunsetenv("PARLUNE_AUDIO_LOG");
+        ASSERT_EQ(changed.exitCode, 0) << changed.err.constData();
+        const QJsonObject after = QJsonDocument::fromJson(changed.out).object();
+        EXPECT_EQ(after["screen"].toString(), run.screenAfter);
+        EXPECT_EQ(after["screens"].toArray(),
+                  QJsonArray({"OXLOHomeViewController", run.screenAfter}));
+        EXPECT_EQ(after["alert"], QJsonValue(QJsonValue::Null));
+        EXPECT_EQ(audioFiles(log).last(), run.sample);
+    }
+}
+
+TEST(CalcDriveTest, OfflineVoiceShowsTheAlertAndAnUnknownTapStopsTheRun) {
+    QTemporaryDir dir;
+    const DriveRun voice =
+        calcDrive({"--data-dir", dir.path(), "--language", "en", "--network", "offline", "--tap",
+                   "Settings", "--tap", "Sounds", "--tap", "Voice broadcast"});
+    ASSERT_EQ(voice.exitCode, 0) << voice.err.constData();
+    const QJsonObject state = QJsonDocument::fromJson(voice.out).object();
+    EXPECT_EQ(state["screens"].toArray(),
+              QJsonArray({"OXLOHomeViewController", "platform::NavigationController",
+                          "QVSoundsViewController", "platform::AlertController"}));
+    const QJsonObject alert = state["alert"].toObject();
+    EXPECT_EQ(alert["message"].toString(), "Turn on wireless data in settings");
+    EXPECT_EQ(alert["actions"].toArray(), QJsonArray({"Set up", "Cancel"}));
+
+    const DriveRun missing = calcDrive({"--data-dir", dir.path(), "--tap", "Nowhere"});
+    EXPECT_EQ(missing.exitCode, 3);
+    EXPECT_TRUE(missing.err.contains("Nowhere"));
+    EXPECT_TRUE(missing.out.isEmpty());
+}
+
 TEST(CalcDriveTest, RefusesUnknownKeysAndOptions) {
     for (const QStringList& arguments :
          {QStringList{"--keys", "1 ^ 2"}, QStringList{"--skin", "two"}, QStringList{"--frobnicate"},
-          QStringList{"--network", "dialup"}, QStringList{"--country", "china"}}) {
+          QStringList{"--network", "dialup"}, QStringList{"--wait", "-1"},
+          QStringList{"--country", "china"}}) {
         const DriveRun run = calcDrive(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty());

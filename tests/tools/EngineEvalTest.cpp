@@ -32,4 +32,50 @@ TEST(EngineEvalTest, CheckRunsThePreCheckFirst) {
                              "value 0.5\n"));
 }
 
+TEST(EngineEvalTest, ScriptOptionsRunLeftToRight) {
+    EXPECT_EQ(runEngineEval({"--define",
+                             "var k = 3;",
+                             "k+1",
+                             "--js",
+                             "k = 5",
+                             "2k",
+                             "--define",
+                             "function f(a, b) {return a*b}",
+                             "2+f(3,4)",
+                             "--define",
+                             "function g( ) {return 7}",
+                             "--define",
+                             "varx = 3;",
+                             "--define",
+                             "function 1f(a) {return a}",
+                             "--script",
+                             "1+f(2,3)",
+                             "--script",
+                             "5",
+                             "--script",
+                             "50%",
+                             "--js",
+                             "1/0",
+                             "--js",
+                             "(1+",
+                             "7÷0"}),
+              QStringLiteral("defined k constant\n"
+                             "value 4\n"
+                             "value 5\n"
+                             "value 10\n"
+                             "defined f 2\n"
+                             "value 14\n"
+                             "defined g 0\n"
+                             "error 9761114 0 0\n"
+                             "error 17930121 0 0\n"
+                             "script (1+f(2,3))\n"
+                             "value 7\n"
+                             "script 5\n"
+                             "value 5\n"
+                             "error 19890604 2 1\n"
+                             "error 19491025 0 0\n"
+                             "error 19491025 0 0\n"
+                             "error 19491025 1 1\n"));
+}
+
 } // namespace

@@ -1,8 +1,11 @@
-// Starts the application as the program does, offscreen on a manual clock, presses keys on the
-// calculator screen and prints what the screen shows as one JSON object:
+// Starts the application as the program does, offscreen on a manual clock that starts at the
+// real current time, presses keys on the calculator screen, taps controls by their text, and
+// prints what is shown as one JSON object:
 //   {"screen": ..., "line": ..., "result": ..., "history": [...], "startupMs": ...,
-//    "ads": [{"network": ..., "kind": ...}, ...]}
-// Run with --help for the options.
+//    "ads": [{"network": ..., "kind": ...}, ...], "screens": [...], "texts": [...],
+//    "alert": {...} or null}
+// Keys and taps reach the window as a mouse's presses and releases do. Run with --help for the
+// options.
 
 #include "calculator/OXLOHomeViewController.h"
 #include "calculator/sound/QVSounds.h"
@@ -13,8 +16,12 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioOutputPump.h"
 #include "platform/services/SimulatedAdView.h"
+#include "platform/ui/ActivityViewController.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/ApplicationMain.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/SyntheticTouch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
@@ -28,9 +35,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cxxabi.h>
 #include <optional>
@@ -39,6 +48,9 @@
 namespace {
 
 constexpr double kSecondsAfterKey = 0.1;
+constexpr double kSecondsAfterTap = 0.5;
+// Exit status of a tap that matches nothing on screen.
+constexpr int kNoSuchControl = 3;
 constexpr double kSecondsAfterLastKey = 3.0;
 constexpr double kMostSecondsForSound = 10.0;
 constexpr double kSoundStepSeconds = 0.1;
@@ -57,7 +69,18 @@ const char kUsage[] =
     "  --country CC        the locale's country (\"cn\" serves the three ad networks in turn)\n"
     "  --keys \"K K ...\"    keys to press, separated by blanks: 0-9 . + - x ÷ ( ) % = AC BS\n"
     "                      (* and / stand for x and ÷)\n"
-    "  --screenshot FILE   PNG of the window after the keys\n";
+    "  --tap TEXT          after the keys, taps the first visible enabled control, table row,\n"
+    "                      collection cell or alert button whose text or accessible name is\n"
+    "                      TEXT, then lets 0.5 s pass; repeatable, done in order. Picture-only\n"
+    "                      buttons are named Settings, Close, Back, History, Sound, Delete;\n"
+    "                      skin thumbnails Skin 0 to Skin 13. No match: exit status 3\n"
+    "  --wait SECONDS      lets that long pass at the end, before the screenshot and JSON\n"
+    "  --screenshot FILE   PNG of the window after the keys\n"
+    "Output: one JSON object with the calculator screen's \"screen\", \"line\", \"result\",\n"
+    "\"history\" and \"startupMs\"; \"ads\", the ads on screen; \"screens\", the screens shown\n"
+    "from the window's root to the top-most; \"texts\", the top-most screen's visible texts in\n"
+    "reading order; and \"alert\", the alert on screen ({\"title\", \"message\", \"actions\"})\n"
+    "or null.\n";
 
 struct Options {
     QString dataDir;
@@ -68,6 +91,8 @@ struct Options {
     QString network;
     QString country;
     QStringList keys; // object names of the key buttons
+    QStringList taps;
+    double waitSeconds = 0;
     QString screenshot;
 };
 
@@ -101,12 +126,32 @@ const QHash<QString, QString>& keyButtons() {
     std::exit(code);
 }
 
+// A run that cannot go on once the application is up: the message goes to the error output
+// and the program leaves through the application's own exit, so that what is stored is written
+// as usual.
+struct RunFailure {
+    QString message;
+    int code;
+};
+
+[[noreturn]] void stop(const QString& message, int code) {
+    throw RunFailure{message, code};
+}
+
 qint64 integerOption(const QString& option, const QString& value) {
     bool ok = false;
     const qint64 number = value.toLongLong(&ok);
     if (!ok)
         fail(QStringLiteral("%1 needs a whole number, not \"%2\"").arg(option, value));
     return number;
+}
+
+double secondsOption(const QString& option, const QString& value) {
+    bool ok = false;
+    const double seconds = value.toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds < 0)
+        fail(QStringLiteral("%1 needs a number of seconds, not \"%2\"").arg(option, value));
+    return seconds;
 }
 
 QString oneOf(const QString& option, const QString& value, const QStringList& allowed) {
@@ -165,6 +210,10 @@ Options parseOptions(int argc, char** argv) {
                     fail(QStringLiteral("unknown key \"%1\"").arg(key));
                 options.keys.append(keyButtons().value(key));
             }
+        } else if (option == QLatin1String("--tap")) {
+            options.taps.append(value);
+        } else if (option == QLatin1String("--wait")) {
+            options.waitSeconds = secondsOption(option, value);
         } else if (option == QLatin1String("--screenshot")) {
             options.screenshot = value;
         } else {
@@ -221,34 +270,40 @@ public:
     int run() {
         std::shared_ptr<platform::ViewController> screen = waitForCalculatorScreen();
         if (!screen)
-            fail(QStringLiteral("the calculator screen did not appear"), 1);
+            stop(QStringLiteral("the calculator screen did not appear"), 1);
         for (const QString& key : options_.keys) {
             press(key);
             advance(kSecondsAfterKey);
+        }
+        for (const QString& text : options_.taps) {
+            tap(text);
+            advance(kSecondsAfterTap);
         }
         advance(kSecondsAfterLastKey);
         for (double waited = 0;
              platform::AudioOutputPump::shared().isRunning() && waited < kMostSecondsForSound;
              waited += kSoundStepSeconds)
             advance(kSoundStepSeconds);
+        advance(options_.waitSeconds);
 
         screen = homeContainer()->childVC();
         QWidget* view = screen->view();
         if (!options_.screenshot.isEmpty() &&
             !platform::View::renderToPNG(platform::Window::keyWindow(), options_.screenshot))
-            fail(QStringLiteral("cannot write the screenshot %1").arg(options_.screenshot), 1);
+            stop(QStringLiteral("cannot write the screenshot %1").arg(options_.screenshot), 1);
 
         const qint64 startupMs = appearanceWatch().firstAppearanceMs.value_or(0);
         const QString line = labelText(view, QStringLiteral("formulaLine"));
         const QString result = labelText(view, QStringLiteral("resultLabel"));
         const QJsonArray history = historyRows(view);
         std::printf("{\"screen\": %s, \"line\": %s, \"result\": %s, \"history\": %s, "
-                    "\"startupMs\": %lld, \"ads\": %s}\n",
+                    "\"startupMs\": %lld, \"ads\": %s, \"screens\": %s, \"texts\": %s, "
+                    "\"alert\": %s}\n",
                     qPrintable(quoted(className(*screen))), qPrintable(quoted(line)),
-                    qPrintable(quoted(result)),
-                    QJsonDocument(history).toJson(QJsonDocument::Compact).constData(),
-                    static_cast<long long>(startupMs),
-                    QJsonDocument(adsOnScreen()).toJson(QJsonDocument::Compact).constData());
+                    qPrintable(quoted(result)), compact(history).constData(),
+                    static_cast<long long>(startupMs), compact(adsOnScreen()).constData(),
+                    compact(shownScreens()).constData(), compact(topMostTexts()).constData(),
+                    alertOnScreen().constData());
         std::fflush(stdout);
         return 0;
     }
@@ -277,37 +332,177 @@ private:
         QWidget* screenView = homeContainer()->childVC()->view();
         auto* button = screenView->findChild<QAbstractButton*>(name);
         if (!button || !button->isVisible())
-            fail(QStringLiteral("no key button \"%1\" on the calculator screen").arg(name), 1);
+            stop(QStringLiteral("no key button \"%1\" on the calculator screen").arg(name), 1);
         platform::SyntheticTouch::tap(button);
     }
+
+    // Taps ------------------------------------------------------------------------------------
+
+    void tap(const QString& text) {
+        QWidget* target = nullptr;
+        for (QWidget* widget : widgetsInReadingOrder(topMostScreen()->view())) {
+            if (widget->isEnabled() && isTappable(widget) && namesOf(widget).contains(text)) {
+                target = widget;
+                break;
+            }
+        }
+        if (!target)
+            stop(QStringLiteral("nothing on screen to tap named \"%1\"").arg(text), kNoSuchControl);
+        platform::SyntheticTouch::tap(target);
+    }
+
+    static bool isTappable(const QWidget* widget) {
+        return qobject_cast<const QAbstractButton*>(widget) ||
+               qobject_cast<const platform::TableViewCell*>(widget) ||
+               qobject_cast<const platform::CollectionViewCell*>(widget);
+    }
+
+    // The texts a control answers to: its accessible name and its own text (a row's title).
+    static QStringList namesOf(const QWidget* widget) {
+        QStringList names{widget->accessibleName()};
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            names.append(button->text());
+        else if (const auto* row = qobject_cast<const platform::TableViewCell*>(widget))
+            names.append(row->textLabel()->text());
+        else
+            for (const platform::Label* label : widget->findChildren<platform::Label*>())
+                names.append(label->text());
+        names.removeAll(QString());
+        return names;
+    }
+
+    // Screens ---------------------------------------------------------------------------------
+
+    static std::shared_ptr<platform::ViewController> rootScreen() {
+        platform::Window* window = platform::Window::keyWindow();
+        return window ? window->rootViewController() : nullptr;
+    }
+
+    // The last screen presented over the root, or the root.
+    static std::shared_ptr<platform::ViewController> topMostScreen() {
+        std::shared_ptr<platform::ViewController> screen = rootScreen();
+        while (screen && screen->presentedViewController())
+            screen = screen->presentedViewController();
+        return screen;
+    }
+
+    // A screen presented from a navigation's top screen is the navigation's presentation as
+    // well; each is listed once.
+    static void addShownScreens(const std::shared_ptr<platform::ViewController>& screen,
+                                std::vector<const platform::ViewController*>& listed,
+                                QJsonArray& names) {
+        if (std::find(listed.begin(), listed.end(), screen.get()) != listed.end())
+            return;
+        listed.push_back(screen.get());
+        names.append(className(*screen));
+        if (const auto navigation =
+                std::dynamic_pointer_cast<platform::NavigationController>(screen)) {
+            if (const auto top = navigation->topViewController())
+                addShownScreens(top, listed, names);
+        } else {
+            for (const auto& child : screen->childViewControllers())
+                if (child->isViewLoaded() && child->view()->isVisible())
+                    addShownScreens(child, listed, names);
+        }
+        if (const auto presented = screen->presentedViewController())
+            addShownScreens(presented, listed, names);
+    }
+
+    static QJsonArray shownScreens() {
+        QJsonArray names;
+        std::vector<const platform::ViewController*> listed;
+        if (const auto root = rootScreen())
+            addShownScreens(root, listed, names);
+        return names;
+    }
+
+    // Visible widgets, top to bottom and then left to right.
+    static QList<QWidget*> widgetsInReadingOrder(QWidget* view) {
+        QList<QWidget*> shown;
+        for (QWidget* widget : view->findChildren<QWidget*>())
+            if (widget->isVisible() && !widget->visibleRegion().isEmpty())
+                shown.append(widget);
+        std::stable_sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) {
+            const QPoint pa = a->mapToGlobal(QPoint());
+            const QPoint pb = b->mapToGlobal(QPoint());
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        return shown;
+    }
+
+    static QJsonArray topMostTexts() {
+        QJsonArray texts;
+        const auto screen = topMostScreen();
+        if (!screen)
+            return texts;
+        for (const QWidget* widget : widgetsInReadingOrder(screen->view())) {
+            QString text;
+            if (const auto* label = qobject_cast<const QLabel*>(widget))
+                text = label->text();
+            else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                text = button->text();
+            else if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+                text = field->text();
+            if (!text.isEmpty())
+                texts.append(text);
+        }
+        return texts;
+    }
+
+    static QByteArray alertOnScreen() {
+        const auto alert = std::dynamic_pointer_cast<platform::AlertController>(topMostScreen());
+        if (!alert || std::dynamic_pointer_cast<platform::ActivityViewController>(alert))
+            return "null";
+        QJsonArray actions;
+        for (const platform::AlertAction& action : alert->actions())
+            actions.append(action.title);
+        return QJsonDocument(QJsonObject{{"title", alert->alertTitle()},
+                                         {"message", alert->message()},
+                                         {"actions", actions}})
+            .toJson(QJsonDocument::Compact);
+    }
+
+    static QByteArray compact(const QJsonArray& array) {
+        return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    }
+
+    // Reading -----------------------------------------------------------------------------------
 
     static QString labelText(QWidget* view, const QString& name) {
         auto* label = view->findChild<platform::Label*>(name);
         if (!label)
-            fail(QStringLiteral("no label \"%1\" on the calculator screen").arg(name), 1);
+            stop(QStringLiteral("no label \"%1\" on the calculator screen").arg(name), 1);
         return label->text();
     }
 
     static QJsonArray historyRows(QWidget* view) {
         auto* table = view->findChild<platform::TableView*>(QStringLiteral("historyList"));
         if (!table)
-            fail(QStringLiteral("no history list on the calculator screen"), 1);
+            stop(QStringLiteral("no history list on the calculator screen"), 1);
         QJsonArray rows;
         for (int row = 0; table->numberOfSections() > 0 && row < table->numberOfRowsInSection(0);
              ++row) {
             const platform::IndexPath path{0, row};
             // Only rows in view have cells.
             table->scrollToRowAtIndexPath(path, platform::TableView::ScrollPosition::None, false);
-            QStringList texts;
-            if (const platform::TableViewCell* cell = table->cellForRowAtIndexPath(path)) {
-                const auto labels = cell->findChildren<platform::Label*>();
-                for (const platform::Label* label : labels)
-                    if (!label->text().isEmpty())
-                        texts.append(label->text());
-            }
-            rows.append(texts.join(QLatin1Char(' ')));
+            const platform::TableViewCell* cell = table->cellForRowAtIndexPath(path);
+            rows.append(cell ? rowText(*cell) : QString());
         }
         return rows;
+    }
+
+    // A themed row shows its calculation (or note) beside its date and result: only the
+    // calculation counts, as on a colour-skin row.
+    static QString rowText(const platform::TableViewCell& cell) {
+        for (const char* name : {"historyFormulaLabel", "historyNoteLabel"})
+            if (const auto* label = cell.findChild<platform::Label*>(QString::fromLatin1(name));
+                label && !label->text().isEmpty())
+                return label->text();
+        QStringList texts;
+        for (const platform::Label* label : cell.findChildren<platform::Label*>())
+            if (!label->text().isEmpty())
+                texts.append(label->text());
+        return texts.join(QLatin1Char(' '));
     }
 
     static QString className(const platform::ViewController& controller) {
@@ -346,7 +541,8 @@ int main(int argc, char** argv) {
         dataDir = temporary->path();
     }
 
-    auto clock = std::make_shared<platform::ManualClock>();
+    // History made over several runs keeps its order.
+    auto clock = std::make_shared<platform::ManualClock>(QDateTime::currentDateTimeUtc());
     platform::Scheduler::shared().setClock(clock);
 
     platform::DataFolder::setRoot(dataDir);
@@ -370,8 +566,14 @@ int main(int argc, char** argv) {
     programArgv.push_back(nullptr);
 
     Driver driver(options, clock);
-    platform::setApplicationDriver(
-        [&driver](platform::Application&) { QCoreApplication::exit(driver.run()); });
+    platform::setApplicationDriver([&driver](platform::Application&) {
+        try {
+            QCoreApplication::exit(driver.run());
+        } catch (const RunFailure& failure) {
+            std::fprintf(stderr, "calc-drive: %s\n", qPrintable(failure.message));
+            QCoreApplication::exit(failure.code);
+        }
+    });
     const int code = ParluneMain(int(arguments.size()), programArgv.data());
     // Everything stored is written before the temporary folder goes.
     platform::UserDefaults::resetStandard();

@@ -36,6 +36,9 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <QtMath>
+
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -143,6 +146,89 @@ void paintResultCard(QPainter& p) {
     p.drawLine(QPointF(8.5, 15.5), QPointF(17.5, 15.5));
 }
 
+// Settings row icons: a white sign on a rounded square of its own colour, 29 points.
+void paintRowTile(QPainter& p, const QColor& colour) {
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(0, 0, 29, 29), 6.5, 6.5);
+    p.fillPath(tile, colour);
+    p.setPen(roundPen(Qt::white, 1.9));
+    p.setBrush(Qt::NoBrush);
+}
+
+// A speaker sending out two waves.
+void paintVoiceRow(QPainter& p) {
+    paintRowTile(p, QColor(0xFF, 0x95, 0x00));
+    QPainterPath speaker;
+    speaker.moveTo(6, 11.5);
+    speaker.lineTo(9.5, 11.5);
+    speaker.lineTo(14, 7.5);
+    speaker.lineTo(14, 21.5);
+    speaker.lineTo(9.5, 17.5);
+    speaker.lineTo(6, 17.5);
+    speaker.closeSubpath();
+    p.fillPath(speaker, Qt::white);
+    p.drawArc(QRectF(12.5, 10, 6, 9), -50 * 16, 100 * 16);
+    p.drawArc(QRectF(12, 6.5, 11, 16), -50 * 16, 100 * 16);
+}
+
+// A clock face with an arrow turning back round it.
+void paintHistoryRow(QPainter& p) {
+    paintRowTile(p, QColor(0x34, 0xC7, 0x59));
+    p.drawArc(QRectF(6, 6, 17, 17), 150 * 16, -300 * 16);
+    p.drawPolyline(QPolygonF{QPointF(5, 9.5), QPointF(7.2, 12.6), QPointF(10.4, 10.6)});
+    p.drawLine(QPointF(14.5, 14.5), QPointF(14.5, 10));
+    p.drawLine(QPointF(14.5, 14.5), QPointF(17.5, 16.5));
+}
+
+// A painter's palette with four dabs of paint.
+void paintThemesRow(QPainter& p) {
+    paintRowTile(p, QColor(0xAF, 0x52, 0xDE));
+    QPainterPath palette;
+    palette.addEllipse(QRectF(5, 6, 19, 17));
+    QPainterPath thumb;
+    thumb.addEllipse(QRectF(14.5, 15, 4.5, 4.5));
+    p.fillPath(palette.subtracted(thumb), Qt::white);
+    const QColor dabs[] = {QColor(0xFF, 0x3B, 0x30), QColor(0x00, 0x7A, 0xFF),
+                           QColor(0x34, 0xC7, 0x59), QColor(0xFF, 0xCC, 0x00)};
+    const QPointF places[] = {{10, 11}, {14.5, 9.5}, {19, 11.5}, {9.5, 16}};
+    for (int i = 0; i < 4; ++i) {
+        QPainterPath dab;
+        dab.addEllipse(places[i], 1.7, 1.7);
+        p.fillPath(dab, dabs[i]);
+    }
+}
+
+// A five-pointed star.
+void paintRateRow(QPainter& p) {
+    paintRowTile(p, QColor(0xFF, 0xCC, 0x00));
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 == 0 ? 9.5 : 4;
+        const double angle = qDegreesToRadians(-90 + i * 36.0);
+        star << QPointF(14.5 + radius * std::cos(angle), 15.5 + radius * std::sin(angle));
+    }
+    QPainterPath path;
+    path.addPolygon(star);
+    path.closeSubpath();
+    p.fillPath(path, Qt::white);
+}
+
+// A closed envelope.
+void paintEmailRow(QPainter& p) {
+    paintRowTile(p, QColor(0x00, 0x7A, 0xFF));
+    p.drawRoundedRect(QRectF(6, 8.5, 17, 12), 1.5, 1.5);
+    p.drawPolyline(QPolygonF{QPointF(6.5, 9.5), QPointF(14.5, 15.5), QPointF(22.5, 9.5)});
+}
+
+// A box with an arrow leaving it upwards.
+void paintTellFriendRow(QPainter& p) {
+    paintRowTile(p, QColor(0x5A, 0xC8, 0xFA));
+    p.drawPolyline(QPolygonF{QPointF(11, 12), QPointF(8, 12), QPointF(8, 23), QPointF(21, 23),
+                             QPointF(21, 12), QPointF(18, 12)});
+    p.drawLine(QPointF(14.5, 17), QPointF(14.5, 5.5));
+    p.drawPolyline(QPolygonF{QPointF(11, 9), QPointF(14.5, 5.5), QPointF(18, 9)});
+}
+
 bool writeIcons(const QString& root) {
     const struct {
         const char* name;
@@ -155,6 +241,15 @@ bool writeIcons(const QString& root) {
         {AddCalcNoteViewController::kCloseImage, {24, 24}, paintClose},
         {AddCalcNoteViewController::kCurrentTimeImage, {26, 26}, paintClock},
         {AddCalcNoteViewController::kCopyResultImage, {26, 26}, paintResultCard},
+        {"oxlo_setting_voice", {29, 29}, paintVoiceRow},
+        {"oxlo_setting_history", {29, 29}, paintHistoryRow},
+        {"oxlo_setting_themes", {29, 29}, paintThemesRow},
+        {"oxlo_setting_rate", {29, 29}, paintRateRow},
+        {"oxlo_setting_email", {29, 29}, paintEmailRow},
+        {"oxlo_setting_tellfriend", {29, 29}, paintTellFriendRow},
+        // The generic settings table's own feedback icons.
+        {"rate", {29, 29}, paintRateRow},
+        {"fadeback", {29, 29}, paintEmailRow},
     };
     for (const auto& icon : icons)
         if (!writePicture(root, QString::fromLatin1(icon.name), icon.points, icon.paint))

@@ -1,0 +1,66 @@
+#include "calculator/sound/QVSoundSpeedTableViewCell.h"
+
+#include "calculator/sound/QVSoundManager.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Font.h"
+#include "shell/AppKelvorOxloLocalizeUtil.h"
+
+namespace {
+
+constexpr char kResetDefaults[] = "Reset defaults";
+constexpr int kMargin = 16;
+constexpr int kSliderHeight = 34;
+constexpr int kButtonHeight = 34;
+
+} // namespace
+
+QVSoundSpeedTableViewCell::QVSoundSpeedTableViewCell(const QString& reuseIdentifier)
+    : platform::TableViewCell(Style::Default, reuseIdentifier),
+      speedSlider_(new platform::Slider(contentView())),
+      resetButton_(new platform::Button(contentView())) {
+    speedSlider_->setObjectName(QStringLiteral("speedSlider"));
+    speedSlider_->setAccessibleName(QStringLiteral("Speech rate"));
+    speedSlider_->setMinimumValue(kMinimumSpeed);
+    speedSlider_->setMaximumValue(kMaximumSpeed);
+    readStoredSpeed();
+    resetButton_->setObjectName(QStringLiteral("resetButton"));
+    resetButton_->setTitle(AppKelvorOxloLocalizeUtil::localizedStringForKey(
+        QString::fromLatin1(kResetDefaults), QString::fromLatin1(kResetDefaults)));
+    resetButton_->setTitleColor(platform::Colors::tint());
+    resetButton_->setTitleFont(platform::Font::system(16));
+    connect(speedSlider_, &platform::Slider::floatValueChanged, this,
+            [this] { onSpeedSliderValueChanged(); });
+    connect(resetButton_, &platform::Button::clicked, this, [this] { onResetButtonTouched(); });
+}
+
+void QVSoundSpeedTableViewCell::readStoredSpeed() {
+    const QSignalBlocker quiet(speedSlider_);
+    speedSlider_->setFloatValue(QVSoundManager::storedSpeedRate());
+}
+
+void QVSoundSpeedTableViewCell::onSpeedSliderValueChanged() {
+    QVSoundManager::shareInstance().setSpeedRate(float(speedSlider_->floatValue()));
+}
+
+void QVSoundSpeedTableViewCell::onResetButtonTouched() {
+    {
+        const QSignalBlocker quiet(speedSlider_);
+        speedSlider_->setFloatValue(kDefaultSpeed);
+    }
+    QVSoundManager::shareInstance().setSpeedRate(float(kDefaultSpeed));
+}
+
+void QVSoundSpeedTableViewCell::prepareForReuse() {
+    platform::TableViewCell::prepareForReuse();
+    readStoredSpeed();
+}
+
+void QVSoundSpeedTableViewCell::layoutContent() {
+    platform::TableViewCell::layoutContent();
+    const int width = contentView()->width();
+    const int top = (contentView()->height() - kSliderHeight - kButtonHeight) / 2;
+    speedSlider_->setGeometry(kMargin, top, std::max(0, width - 2 * kMargin), kSliderHeight);
+    const int buttonWidth = std::min(width - 2 * kMargin, 200);
+    resetButton_->setGeometry((width - buttonWidth) / 2, top + kSliderHeight,
+                              std::max(0, buttonWidth), kButtonHeight);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/JSValue.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+// A JavaScriptCore global context: script text is evaluated in it and its globals keep what
+// scripts define. Every evaluation and call that runs longer than the execution time limit is
+// ended with an exception, so a script that never ends cannot hang its caller.
+class JSContext {
+public:
+    static constexpr double defaultExecutionTimeLimit = 1.0;
+
+    JSContext();
+    JSContext(const JSContext&) = delete;
+    JSContext& operator=(const JSContext&) = delete;
+
+    // The script's value; none, with the thrown value in exception when one is given, when the
+    // script throws or runs out of time.
+    std::optional<JSValue> evaluateScript(const QString& script, std::optional<JSValue>* exception);
+    // The global of that name; none when the global object has no such property or reading it
+    // throws.
+    std::optional<JSValue> globalNamed(const QString& name);
+
+    // Seconds of processor time that one evaluation or call may use.
+    double executionTimeLimit() const { return m_executionTimeLimit; }
+    void setExecutionTimeLimit(double seconds);
+
+private:
+    std::shared_ptr<OpaqueJSContext> m_context;
+    double m_executionTimeLimit = defaultExecutionTimeLimit;
+};
