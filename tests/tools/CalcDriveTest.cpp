@@ -67,6 +67,38 @@ TEST(CalcDriveTest, ReachesTheCalculatorAfterTheLaunchScreenOnEveryPath) {
     EXPECT_TRUE(QFile::exists(dir.filePath("SearchIndex/items.json")));
 }
 
+QJsonObject driveState(const QStringList& arguments) {
+    const DriveRun run = calcDrive(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    return QJsonDocument::fromJson(run.out).object();
+}
+
+TEST(CalcDriveTest, FirstRunAsksForConsentOrTrackingAndATapAnswers) {
+    QTemporaryDir dir;
+    const QStringList germany{"--data-dir", dir.path(), "--network", "wifi", "--country", "de"};
+    const QJsonObject asked = driveState(germany);
+    EXPECT_EQ(asked["alert"].toObject()["title"].toString(), "Your privacy");
+    EXPECT_EQ(asked["alert"].toObject()["actions"].toArray(), QJsonArray({"Decline", "Accept"}));
+
+    const QJsonObject answered = driveState(germany + QStringList{"--tap", "Accept"});
+    EXPECT_EQ(answered["alert"], QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(answered["screen"].toString(), "QVCaculatorViewController");
+
+    // Consent given and a network seen: the next launch shows a cold-start app-open ad, and
+    // the calculator takes over at the 10 s limit while the ad stays up.
+    const QJsonObject next = driveState(germany + QStringList{"--wait", "12"});
+    EXPECT_EQ(next["alert"], QJsonValue(QJsonValue::Null)) << "not asked again";
+    EXPECT_EQ(next["screen"].toString(), "QVCaculatorViewController");
+    EXPECT_TRUE(
+        next["ads"].toArray().contains(QJsonObject{{"kind", "appOpen"}, {"network", "Admob"}}));
+
+    QTemporaryDir china;
+    const QJsonObject tracking = driveState(
+        {"--data-dir", china.path(), "--network", "wifi", "--country", "cn", "--tap", "Allow"});
+    EXPECT_EQ(tracking["alert"], QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(tracking["screen"].toString(), "QVCaculatorViewController");
+}
+
 QStringList audioFiles(const QString& log) {
     QFile file(log);
     QStringList names;

@@ -51,6 +51,8 @@ constexpr double kSecondsAfterKey = 0.1;
 constexpr double kSecondsAfterTap = 0.5;
 // Exit status of a tap that matches nothing on screen.
 constexpr int kNoSuchControl = 3;
+// How long a tap waits for its control to appear (a dialog that start-up brings up).
+constexpr double kMostSecondsForTapTarget = 2.0;
 constexpr double kSecondsAfterLastKey = 3.0;
 constexpr double kMostSecondsForSound = 10.0;
 constexpr double kSoundStepSeconds = 0.1;
@@ -73,7 +75,8 @@ const char kUsage[] =
     "                      collection cell or alert button whose text or accessible name is\n"
     "                      TEXT, then lets 0.5 s pass; repeatable, done in order. Picture-only\n"
     "                      buttons are named Settings, Close, Back, History, Sound, Delete;\n"
-    "                      skin thumbnails Skin 0 to Skin 13. No match: exit status 3\n"
+    "                      skin thumbnails Skin 0 to Skin 13. A control not yet shown is\n"
+    "                      waited for up to 2 s; no match then: exit status 3\n"
     "  --wait SECONDS      lets that long pass at the end, before the screenshot and JSON\n"
     "  --screenshot FILE   PNG of the window after the keys\n"
     "Output: one JSON object with the calculator screen's \"screen\", \"line\", \"result\",\n"
@@ -339,16 +342,28 @@ private:
     // Taps ------------------------------------------------------------------------------------
 
     void tap(const QString& text) {
-        QWidget* target = nullptr;
-        for (QWidget* widget : widgetsInReadingOrder(topMostScreen()->view())) {
-            if (widget->isEnabled() && isTappable(widget) && namesOf(widget).contains(text)) {
-                target = widget;
-                break;
+        QWidget* target = tapTarget(text);
+        if (!target) {
+            for (double waited = 0; !target && waited < kMostSecondsForTapTarget;
+                 waited += kSecondsAfterKey) {
+                advance(kSecondsAfterKey);
+                target = tapTarget(text);
             }
+            // A control that just came up finishes its presentation before it is touched.
+            advance(platform::ViewController::kTransitionDuration);
+            target = tapTarget(text);
         }
         if (!target)
             stop(QStringLiteral("nothing on screen to tap named \"%1\"").arg(text), kNoSuchControl);
         platform::SyntheticTouch::tap(target);
+    }
+
+    QWidget* tapTarget(const QString& text) {
+        for (QWidget* widget : widgetsInReadingOrder(topMostScreen()->view())) {
+            if (widget->isEnabled() && isTappable(widget) && namesOf(widget).contains(text))
+                return widget;
+        }
+        return nullptr;
     }
 
     static bool isTappable(const QWidget* widget) {
