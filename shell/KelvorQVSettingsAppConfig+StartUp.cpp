@@ -9,6 +9,7 @@
 #include "platform/services/Reachability.h"
 #include "platform/services/StoreUpdateChecker.h"
 #include "platform/services/TrackingAuthorization.h"
+#include "shell/DeploymentSettings.h"
 #include "shell/Plaudo.h"
 
 namespace {
@@ -41,13 +42,28 @@ void KelvorQVSettingsAppConfig::configParluneAnalyticsWhenAppDidLaunched() {
 }
 
 void KelvorQVSettingsAppConfig::initPromptUpdateVersion() {
-    platform::StoreUpdateChecker::shared().setAlertType(
-        platform::StoreUpdateChecker::AlertType::Skip);
+    platform::StoreUpdateChecker& checker = platform::StoreUpdateChecker::shared();
+    checker.setAlertType(platform::StoreUpdateChecker::AlertType::Skip);
+    const DeploymentSettings settings = DeploymentSettings::load();
+    checker.setStore(settings.value(DeploymentSettingKey::kStoreLookupHost),
+                     settings.value(DeploymentSettingKey::kStoreHost),
+                     settings.value(DeploymentSettingKey::kLiteVersionAppId).toULongLong());
+    checker.setPresenterProvider([this] { return topMostFullScreenViewController(); });
 }
 
 void KelvorQVSettingsAppConfig::initParluneInfoForRate() {
+    Plaudo& plaudo = Plaudo::sharedInstance();
     if (!liteVersionAppId_.isEmpty())
-        Plaudo::sharedInstance().setAppStoreID(liteVersionAppId_.toULongLong());
+        plaudo.setAppStoreID(liteVersionAppId_.toULongLong());
+    plaudo.setDelegate(this);
+    plaudo.setEventsUntilPrompt(quint64(qMax<qint64>(eventsCountForParlunePromptRate_, 0)));
+    plaudo.setRemindPeriod(1.0f);
+    plaudo.setDaysUntilPrompt(0.0f);
+    plaudo.setUsesUntilPrompt(1);
+    plaudo.setPromptAtLaunch(false);
+    plaudo.setOnlyPromptIfLatestVersion(false);
+    plaudo.setRemindButtonLabel(QString());
+    plaudo.setPromptForNewVersionIfUserRated(true);
 }
 
 void KelvorQVSettingsAppConfig::checkPrivacyPermissionsAndLoadAdvertiseIfReady() {

@@ -2,14 +2,12 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/ui/UrlOpener.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTouchEvent>
 #include <QWindow>
 
@@ -160,44 +158,8 @@ void Application::enterForeground() {
 
 void Application::sendEvent(const Event&) {}
 
-namespace {
-
-Application::URLOpener& urlOpener() {
-    static Application::URLOpener opener;
-    return opener;
-}
-
-// The network pages of the common desktops' settings programs, most specific first.
-bool openNetworkSettings() {
-    const struct {
-        const char* program;
-        QStringList arguments;
-    } pages[] = {
-        {"gnome-control-center", {"network"}},
-        {"systemsettings", {"kcm_networkmanagement"}},
-        {"cinnamon-settings", {"network"}},
-        {"nm-connection-editor", {}},
-    };
-    for (const auto& page : pages) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(page.program));
-        if (!path.isEmpty() && QProcess::startDetached(path, page.arguments))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-void Application::setURLOpener(URLOpener opener) {
-    urlOpener() = std::move(opener);
-}
-
 bool Application::openURL(const QUrl& url) {
-    if (const URLOpener& opener = urlOpener())
-        return opener(url);
-    if (url.toString() == QLatin1String(kApplicationOpenSettingsURLString))
-        return openNetworkSettings();
-    return QDesktopServices::openUrl(url);
+    return UrlOpener::open(url);
 }
 
 InterfaceOrientation Application::statusBarOrientation() const {

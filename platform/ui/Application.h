@@ -101,9 +101,6 @@ public:
     // the desktop's mail handler and web addresses to its browser; the settings address opens
     // the desktop's network settings where a program for them is installed.
     bool openURL(const QUrl& url);
-    // Replaces the desktop for openURL (drivers and tests); an empty opener restores it.
-    using URLOpener = std::function<bool(const QUrl&)>;
-    static void setURLOpener(URLOpener opener);
     InterfaceOrientation statusBarOrientation() const;
 
 protected:

@@ -46,7 +46,7 @@ protected:
         platform::Pasteboard::general().setString({});
     }
     void TearDown() override {
-        Plaudo::sharedInstance().setFirstUsed({});
+        Plaudo::sharedInstance() = Plaudo();
         screen.reset();
         ShellScreenTest::TearDown();
     }
@@ -399,6 +399,28 @@ TEST_F(ThemedScreenTest, IdleTimeAsksNothingWhileTheRatingRulesSayNo) {
         QString::fromLatin1(kApplicationDidTimeoutNotification));
     EXPECT_FALSE(QVRateForAskManager::shareInstance().haveAskForRate());
     EXPECT_EQ(shown.historys().size(), 3);
+}
+
+TEST_F(ThemedScreenTest, IdleTimeLogsOneRatingEventOnceTheRatingRulesAllowIt) {
+    config().initParluneInfoForRate();
+    Plaudo& plaudo = Plaudo::sharedInstance();
+    plaudo.setFirstUsed(clock->now().addDays(-3));
+    plaudo.setUsesCount(4);
+    show();
+    press("1 plus 1 equal 2 plus 2 equal 3 plus 3 equal");
+    ASSERT_TRUE(config().shouldPromptForRatingIgnoreEvent());
+    const auto timeOut = [] {
+        platform::NotificationCenter::defaultCenter().post(
+            QString::fromLatin1(kApplicationDidTimeoutNotification));
+    };
+    timeOut();
+    EXPECT_TRUE(QVRateForAskManager::shareInstance().haveAskForRate());
+    EXPECT_EQ(plaudo.eventCount(), 0u) << "queued on the main queue";
+    advance(0.1);
+    EXPECT_EQ(plaudo.eventCount(), 1u);
+    timeOut();
+    advance(1);
+    EXPECT_EQ(plaudo.eventCount(), 1u) << "once per launch";
 }
 
 } // namespace

@@ -162,8 +162,8 @@ TEST_F(IdleRatingAsk, NeedsThreeCalculations) {
 TEST_F(IdleRatingAsk, WaitsForTheRatingRules) {
     auto screen = showScreen();
     press(*screen, "1 = 2 = 3 =");
-    if (KelvorQVSettingsAppConfig::shareInstance().shouldPromptForRatingIgnoreEvent())
-        GTEST_SKIP() << "the rating rules prompt in a fresh state";
+    ASSERT_FALSE(KelvorQVSettingsAppConfig::shareInstance().shouldPromptForRatingIgnoreEvent())
+        << "the default thresholds hold a new user back";
     timeOut();
     clock->advance(1);
     EXPECT_EQ(events(), 0u);
@@ -172,11 +172,11 @@ TEST_F(IdleRatingAsk, WaitsForTheRatingRules) {
 }
 
 TEST_F(IdleRatingAsk, LogsOneEventPerLaunchOnTheMainQueue) {
+    KelvorQVSettingsAppConfig::shareInstance().initParluneInfoForRate();
     Plaudo& plaudo = Plaudo::sharedInstance();
     plaudo.setFirstUsed(clock->now().addDays(-30));
     plaudo.setUsesCount(100);
-    if (!KelvorQVSettingsAppConfig::shareInstance().shouldPromptForRatingIgnoreEvent())
-        GTEST_SKIP() << "the rating rules hold back any prompt";
+    ASSERT_TRUE(KelvorQVSettingsAppConfig::shareInstance().shouldPromptForRatingIgnoreEvent());
     auto screen = showScreen();
     press(*screen, "1 = 2 = 3 =");
     timeOut();

@@ -8,9 +8,13 @@
 #include "platform/services/ConsentInformation.h"
 #include "platform/services/SearchIndex.h"
 #include "platform/services/SimulatedAdBehaviour.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Window.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/Plaudo.h"
+#include "support/LocalHttpServer.h"
+
+#include <QFile>
 
 #include <QFile>
 
@@ -175,6 +179,35 @@ TEST_F(AppDelegateTest, RatingEventComesHalfASecondAfterTheHomeLoadsFromTheFirst
         advance(0.01);
         EXPECT_EQ(Plaudo::sharedInstance().eventCount(), days == 0 ? 0u : 1u) << days;
     }
+}
+
+TEST_F(AppDelegateTest, DayOneEventLooksTheAppUpAndPromptsOverTheHomeScreen) {
+    LocalHttpServer server;
+    server.setJsonReply(R"({"results":[{"bundleId":"app.parlune.calculator","version":"1.0.0"}]})");
+    QFile settings(home.path() + QStringLiteral("/Settings.json"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(R"({"storeLookupHost": ")" + server.origin().toLatin1() + R"("})");
+    settings.close();
+    AppDelegate::initialize();
+    // Consent was given in an earlier run, so no consent form comes up over the home screen.
+    platform::ConsentInformation::shared().recordDecision(true);
+    application.launch();
+    startUsing(1);
+    Plaudo& plaudo = Plaudo::sharedInstance();
+    plaudo.setUsesCount(2);
+
+    delegate->mainViewControllerViewDidLoad();
+    advance(0.5);
+    EXPECT_EQ(plaudo.eventCount(), 1u);
+    EXPECT_TRUE(plaudo.checkingForPrompt());
+    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return !plaudo.checkingForPrompt(); }, clock.get()));
+    advance(platform::ViewController::kTransitionDuration);
+    const auto prompt =
+        std::dynamic_pointer_cast<platform::AlertController>(root()->presentedViewController());
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->alertTitle(), "Rate Parlune");
+    EXPECT_EQ(plaudo.promptCount(), 1u);
+    EXPECT_TRUE(server.requests().last().endsWith("/lookup?id=6450000001"));
 }
 
 TEST_F(AppDelegateTest, ProbabilityBlocksAreOneInThreeOnTheFirstDay) {

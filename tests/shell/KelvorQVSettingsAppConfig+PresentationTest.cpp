@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "shell/KelvorOxloLocalizeUtil.h"
+#include "support/OpenedUrls.h"
 #include "support/QtPrinters.h"
 
 #include <QPointer>
@@ -15,19 +16,6 @@ using platform::AlertAction;
 using platform::AlertController;
 using platform::ProgressHUD;
 using platform::ViewController;
-
-// Receives the addresses the application asks the desktop to open, answering `opens`.
-class OpenedUrls {
-public:
-    explicit OpenedUrls(bool opens = true) {
-        platform::Application::setURLOpener([this, opens](const QUrl& url) {
-            urls.append(url);
-            return opens;
-        });
-    }
-    ~OpenedUrls() { platform::Application::setURLOpener({}); }
-    QList<QUrl> urls;
-};
 
 namespace {
 
@@ -112,7 +100,8 @@ TEST_F(Presentation, OfflineAlertStacksOverAnAlertOnTheHomeScreen) {
 
 TEST_F(Presentation, SetUpWithoutANetworkSettingsProgramSaysWhereToTurnTheNetworkOn) {
     platform::Application application;
-    OpenedUrls opened(false);
+    OpenedUrls opened;
+    opened.succeeds = false;
     auto home = std::make_shared<ViewController>();
     window->setRootViewController(home);
     config().showTurnOnWirelessDataSettingsAlertView();

@@ -4,6 +4,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "shell/Plaudo.h"
+#include "support/OpenedUrls.h"
 #include "support/QtPrinters.h"
 
 #include <QTimeZone>
@@ -287,7 +288,12 @@ TEST_F(ConfigTest, RatingDoorForwardsToTheRatingComponent) {
     EXPECT_EQ(config.appShiyKaiqiDeCishu(), 6u);
     EXPECT_EQ(config.appStoreTrackName(), "Parlune Calculator");
     EXPECT_EQ(config.applicationName(), "Parlune");
-    EXPECT_FALSE(config.shouldPromptForRatingIgnoreEvent());
+    EXPECT_FALSE(config.shouldPromptForRatingIgnoreEvent()) << "no first use known yet";
+    config.setEventsCountForParlunePromptRate(1);
+    config.initParluneInfoForRate();
+    plaudo().setFirstUsed(clock->now());
+    EXPECT_TRUE(config.shouldPromptForRatingIgnoreEvent()) << "the launch settings allow it";
+    EXPECT_FALSE(plaudo().shouldPromptForRating()) << "until an event is logged";
 
     config.increaseParlunePlaudoEvent(false);
     config.increaseParlunePlaudoEvent(false);
@@ -296,7 +302,9 @@ TEST_F(ConfigTest, RatingDoorForwardsToTheRatingComponent) {
     EXPECT_EQ(plaudo().eventCount(), 0u);
 
     clock->advance(30);
+    OpenedUrls opened;
     config.openParluneRatingsPageInAppStore();
+    EXPECT_EQ(opened.urls.size(), 1);
     EXPECT_TRUE(config.isThisParluneVersionRated());
     EXPECT_TRUE(config.isParluneAnyVersionRated());
     EXPECT_EQ(plaudo().goToRateDate(), clock->now());

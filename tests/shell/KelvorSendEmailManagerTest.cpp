@@ -4,6 +4,7 @@
 #include "platform/foundation/Environment.h"
 #include "platform/services/DeviceModel.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/UrlOpener.h"
 #include "shell/KelvorOxloLocalizeUtil.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/Plaudo.h"
@@ -19,13 +20,13 @@ protected:
         ShellTest::SetUp();
         platform::Environment::setPreferredLanguages({"en-US"});
         KelvorOxloLocalizeUtil::resetLocalizeBundle();
-        platform::Application::setURLOpener([this](const QUrl& url) {
+        previousOpener = platform::UrlOpener::setHandler([this](const QUrl& url) {
             opened.append(url);
             return true;
         });
     }
     void TearDown() override {
-        platform::Application::setURLOpener({});
+        platform::UrlOpener::setHandler(previousOpener);
         config().setFadebackParluneAppName({});
         config().setFadebackParluneEmail(savedAddress);
         Plaudo::sharedInstance().setAppStoreTrackName({});
@@ -40,6 +41,7 @@ protected:
 
     platform::Application application;
     QList<QUrl> opened;
+    platform::UrlOpener::Handler previousOpener;
     const QString savedAddress = config().fadebackParluneEmail();
 };
 

@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SyntheticTouch.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/UrlOpener.h"
 #include "shell/KelvorOxloLocalizeUtil.h"
 #include "shell/KelvorSendEmailManager.h"
 #include "shell/Plaudo.h"
@@ -59,13 +60,13 @@ protected:
         window->setRootViewController(home);
         config().setShouldShowBannerAdBlock([] { return false; });
         config().setAdsStrategyController(strategy);
-        platform::Application::setURLOpener([this](const QUrl& url) {
+        previousOpener = platform::UrlOpener::setHandler([this](const QUrl& url) {
             opened.append(url);
             return true;
         });
     }
     void TearDown() override {
-        platform::Application::setURLOpener({});
+        platform::UrlOpener::setHandler(previousOpener);
         config().setInternetConnected(true);
         Plaudo::sharedInstance().setRatedThisVersion(false);
         if (home->presentedViewController())
@@ -121,6 +122,7 @@ protected:
     std::shared_ptr<platform::NavigationController> navigation;
     std::shared_ptr<RecordingStrategy> strategy = std::make_shared<RecordingStrategy>();
     QList<QUrl> opened;
+    platform::UrlOpener::Handler previousOpener;
 };
 
 TEST_F(SettingsScreen, TablesOfBothLayoutsShowTheirSectionsInOrder) {
@@ -254,12 +256,14 @@ TEST_F(SettingsScreen, FeedbackRowsRateMailAndShare) {
     auto screen = open();
     tapRow(*screen, "Rate Us");
     EXPECT_TRUE(config().isThisParluneVersionRated());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].toString().contains("6450000001")) << "the review page";
 
     tapRow(*screen, "Suggections");
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0].scheme(), "mailto");
-    EXPECT_EQ(opened[0].path(), config().fadebackParluneEmail());
-    EXPECT_TRUE(opened[0]
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1].scheme(), "mailto");
+    EXPECT_EQ(opened[1].path(), config().fadebackParluneEmail());
+    EXPECT_TRUE(opened[1]
                     .query(QUrl::FullyDecoded)
                     .contains(KelvorSendEmailManager::fadebackEmailSubject()));
 

@@ -4,6 +4,7 @@
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MailComposer.h"
+#include "platform/ui/UrlOpener.h"
 
 #include <QAbstractButton>
 #include <QUrl>
@@ -49,13 +50,13 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         window->setRootViewController(home);
-        platform::Application::setURLOpener([this](const QUrl& url) {
+        previousOpener = platform::UrlOpener::setHandler([this](const QUrl& url) {
             opened.append(url);
             return true;
         });
     }
     void TearDown() override {
-        platform::Application::setURLOpener({});
+        platform::UrlOpener::setHandler(previousOpener);
         UiTest::TearDown();
     }
 
@@ -75,6 +76,7 @@ protected:
     platform::Application application;
     std::shared_ptr<platform::ViewController> home = std::make_shared<platform::ViewController>();
     QList<QUrl> opened;
+    platform::UrlOpener::Handler previousOpener;
     QList<std::pair<std::optional<ActivityType>, bool>> finished;
 };
 

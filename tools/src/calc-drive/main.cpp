@@ -16,6 +16,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioOutputPump.h"
 #include "platform/services/SimulatedAdView.h"
+#include "platform/services/StoreLookup.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ApplicationMain.h"
@@ -559,6 +560,9 @@ int main(int argc, char** argv) {
     // History made over several runs keeps its order.
     auto clock = std::make_shared<platform::ManualClock>(QDateTime::currentDateTimeUtc());
     platform::Scheduler::shared().setClock(clock);
+    // A drive never reaches the real store; a Settings.json in the data folder may point the
+    // store hosts at a server on this machine.
+    platform::StoreLookup::setLoopbackOnly(true);
 
     platform::DataFolder::setRoot(dataDir);
     if (options.skin)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/foundation/Bundle.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// The texts of one resource bundle ("Localize.bundle", "Plaudo.bundle"...) in the language the
+// user prefers first: its language-script form ("zh-Hans") when the bundle has that folder, else
+// its language alone. The main bundle's own strings override any of them. The language folder is
+// chosen at the first lookup and kept until `reset`. Main thread only.
+class LocalizedTexts {
+public:
+    explicit LocalizedTexts(QString bundleName) : bundleName_(std::move(bundleName)) {}
+
+    QString text(const QString& key, const QString& defaultValue);
+    // The next lookup chooses again from the preferred languages and resources of that moment.
+    void reset() { chosen_.reset(); }
+
+private:
+    Bundle choose() const;
+
+    QString bundleName_;
+    std::optional<Bundle> chosen_;
+};
+
+} // namespace platform
