@@ -6,7 +6,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/ConsentForm.h"
 #include "platform/services/Reachability.h"
+#include "platform/services/StoreUpdateChecker.h"
 #include "shell/Plaudo.h"
+#include "support/LocalHttpServer.h"
 #include "support/QtPrinters.h"
 
 #include <vector>
@@ -189,6 +191,7 @@ TEST_F(StartUpFlow, ActivationLeadsToConsentOrTrackingThenOneAdStart) {
         KelvorQVSettingsAppConfig fresh;
         strategy->calls.clear();
         fresh.setAdsStrategyController(strategy);
+        fresh.setShouldPromptUpdateApp(false);
         start = clock->now();
         platform::ConsentInformation& information = platform::ConsentInformation::shared();
         information.reset();
@@ -244,4 +247,23 @@ TEST_F(StartUpFlow, NoNetworkAtFirstActivationWaitsForTheFirstChange) {
     EXPECT_FALSE(config.internetConnected());
     EXPECT_EQ(storedOnDisk(kKeyCanRequestAdsByNetwork), QVariant(false));
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+TEST_F(StartUpFlow, AdStartRunsTheDailyUpdateCheckOnceWhenWanted) {
+    LocalHttpServer server;
+    server.setJsonReply(R"({"results":[]})");
+    platform::StoreUpdateChecker& checker = platform::StoreUpdateChecker::shared();
+    checker.setStore(server.origin(), server.origin(), 6450000001);
+    for (const bool wanted : {false, true}) {
+        KelvorQVSettingsAppConfig fresh;
+        fresh.setAdsStrategyController(strategy);
+        fresh.setShouldPromptUpdateApp(wanted);
+        fresh.initSDKAndPreloadFullscreenAdsAndCheckUpdateVersionShowATTRequestView(false);
+        fresh.initSDKAndPreloadFullscreenAdsAndCheckUpdateVersionShowATTRequestView(true);
+        fresh.checkAndPromptUpdateVersion();
+        EXPECT_EQ(checker.isChecking(), wanted) << wanted;
+        ASSERT_TRUE(LocalHttpServer::waitFor([&] { return !checker.isChecking(); }, clock.get()));
+        EXPECT_EQ(server.requests().size(), wanted ? 1 : 0);
+    }
+    checker.setStore({}, {}, 0);
 }

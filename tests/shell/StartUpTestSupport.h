@@ -49,6 +49,8 @@ protected:
         window->setRootViewController(root);
         start = clock->now();
         config.setAdsStrategyController(strategy);
+        // The ad start's update check reaches the store only in the test that serves it.
+        config.setShouldPromptUpdateApp(false);
         platform::ConsentInformation::shared().reset();
         platform::TrackingAuthorization::reset();
     }
