@@ -73,8 +73,17 @@ QJsonObject driveState(const QStringList& arguments) {
     return QJsonDocument::fromJson(run.out).object();
 }
 
+// Settings that keep the store lookups of the update check on this machine.
+void keepStoreLookupsLocal(const QTemporaryDir& dir) {
+    QFile settings(dir.filePath("Settings.json"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(
+        R"({"storeLookupHost": "http://127.0.0.1:9", "storeHost": "http://127.0.0.1:9"})");
+}
+
 TEST(CalcDriveTest, FirstRunAsksForConsentOrTrackingAndATapAnswers) {
     QTemporaryDir dir;
+    keepStoreLookupsLocal(dir);
     const QStringList germany{"--data-dir", dir.path(), "--network", "wifi", "--country", "de"};
     const QJsonObject asked = driveState(germany);
     EXPECT_EQ(asked["alert"].toObject()["title"].toString(), "Your privacy");
@@ -93,6 +102,7 @@ TEST(CalcDriveTest, FirstRunAsksForConsentOrTrackingAndATapAnswers) {
         next["ads"].toArray().contains(QJsonObject{{"kind", "appOpen"}, {"network", "Admob"}}));
 
     QTemporaryDir china;
+    keepStoreLookupsLocal(china);
     const QJsonObject tracking = driveState(
         {"--data-dir", china.path(), "--network", "wifi", "--country", "cn", "--tap", "Allow"});
     EXPECT_EQ(tracking["alert"], QJsonValue(QJsonValue::Null));
