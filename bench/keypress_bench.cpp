@@ -1,6 +1,8 @@
 // Time from a click on a key of the colour-skin screen to its updated labels and history list
 // (the click handled and the posted layout and paint work done), with 0, 10,000 and 100,000
-// rows in the history: a digit, an operator and "=" (which stores a row and reloads the list).
+// rows in the history: a digit, an operator and "=" (which stores a row and reloads the list);
+// also a digit on a line of 10,000 characters, and "=" while another process holds the
+// history database's write lock.
 #include "bench/HistorySeed.h"
 #include "calculator/QVCaculatorViewController.h"
 #include "calculator/sound/QVSounds.h"
@@ -19,8 +21,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <csignal>
 #include <map>
 #include <memory>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,19 +126,79 @@ void BM_Operator(benchmark::State& state) {
     }
 }
 
+// Types "n+1" and times its "=": a line that differs from the one before, so that every "="
+// stores a row.
+double timedNewLine(Screen& screen, int n) {
+    screen.click("key_AC");
+    for (QChar digit : QString::number(n))
+        screen.click(kDigitKeys[digit.digitValue()]);
+    screen.click("key_plus");
+    screen.click("key_1");
+    return screen.timedClick("key_equal");
+}
+
 void BM_Equal(benchmark::State& state) {
     Screen& screen = screenWith(int(state.range(0)));
     int n = 0;
     for (auto _ : state) {
-        // A line that differs from the one before, so that every "=" stores a row.
-        screen.click("key_AC");
-        for (QChar digit : QString::number(++n))
-            screen.click(kDigitKeys[digit.digitValue()]);
-        screen.click("key_plus");
-        screen.click("key_1");
-        state.SetIterationTime(screen.timedClick("key_equal"));
+        state.SetIterationTime(timedNewLine(screen, ++n));
         screen.settle();
     }
+    state.counters["rows"] = screen.list->numberOfRowsInSection(0);
+}
+
+// A digit typed at the end of a line of 10,000 characters ("12345678+" over and over), then
+// taken back untimed.
+void BM_DigitOnALongLine(benchmark::State& state) {
+    Screen& screen = screenWith(0);
+    screen.click("key_AC");
+    const char* const pattern[] = {"key_1", "key_2", "key_3", "key_4",   "key_5",
+                                   "key_6", "key_7", "key_8", "key_plus"};
+    for (int i = 0; i < 10'000; ++i)
+        screen.click(pattern[i % 9]);
+    QCoreApplication::processEvents();
+    int n = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(screen.timedClick(nonZeroDigit(n++)));
+        screen.click("key_BS");
+        QCoreApplication::processEvents();
+    }
+    screen.click("key_AC");
+    screen.settle();
+}
+
+// "=" while another process holds the history database's write lock: the row waits for a later
+// try, and the window must not wait longer than a frame.
+void BM_EqualWhileAnotherProcessHoldsTheWriteLock(benchmark::State& state) {
+    Screen& screen = screenWith(int(state.range(0)));
+    const QByteArray file = DBRecordHelper::sharedHelper().databasePath().toUtf8();
+    int ready[2];
+    if (::pipe(ready) != 0) {
+        state.SkipWithError("no pipe");
+        return;
+    }
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.constData(), &db);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        (void)!::write(ready[1], "x", 1);
+        for (;;)
+            ::pause();
+    }
+    char byte = 0;
+    (void)!::read(ready[0], &byte, 1);
+    // Numbered apart from the rows BM_Equal stored.
+    int n = 1'000'000;
+    for (auto _ : state)
+        state.SetIterationTime(timedNewLine(screen, ++n));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    // The rows kept back are stored now that the lock is gone.
+    screen.clock->advance(1);
+    screen.settle();
     state.counters["rows"] = screen.list->numberOfRowsInSection(0);
 }
 
@@ -144,6 +211,11 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_Digit)->Apply(sizes);
 BENCHMARK(BM_Operator)->Apply(sizes);
 BENCHMARK(BM_Equal)->Apply(sizes);
+BENCHMARK(BM_DigitOnALongLine)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EqualWhileAnotherProcessHoldsTheWriteLock)
+    ->Arg(10'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

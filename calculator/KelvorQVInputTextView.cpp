@@ -106,7 +106,7 @@ void KelvorQVInputTextView::updateText() {
     textLabel_->setText(*text_);
     const int visibleWidth = scrollView_->width();
     const int lineHeight = scrollView_->height();
-    const int fit = qCeil(QFontMetricsF(font_).horizontalAdvance(*text_));
+    const int fit = qCeil(textLabel_->lineWidth());
     // A short line gets a label as wide as the view, so it stands at the right edge.
     const int width = qMax(fit, visibleWidth);
     textLabel_->setGeometry(0, 0, width, lineHeight);

@@ -153,7 +153,7 @@ protected:
         QPainter painter(this);
         painter.setFont(font());
         painter.setPen(textColor());
-        QString shown = text();
+        QString shown = shownText();
         shown.replace(QLatin1Char('x'), QChar(0x00D7));
         painter.drawText(contentsRect(), int(alignment()), shown);
     }
@@ -223,6 +223,7 @@ void OXLOClassicCalcViewController::viewDidLoad() {
 
     observeCalculatorNotifications(
         std::static_pointer_cast<OXLOClassicCalcViewController>(shared_from_this()));
+    input_->tellHistoryNotices();
 }
 
 void OXLOClassicCalcViewController::viewDidAppear(bool animated) {

@@ -173,6 +173,7 @@ void QVCaculatorViewController::viewDidLoad() {
 
     observeCalculatorNotifications(
         std::static_pointer_cast<QVCaculatorViewController>(shared_from_this()));
+    input_->tellHistoryNotices();
 }
 
 void QVCaculatorViewController::viewWillAppear(bool animated) {

@@ -1,7 +1,7 @@
 #include "calculator/QVCalculatorInputModel.h"
 
 #include "calculator/NSString+DecimalNumber.h"
-#include "calculator/history/ComputeHistory.h"
+#include "calculator/history/DBRecordHelper.h"
 #include "calculator/sound/QVSoundManager.h"
 #include "engine/MSExpressionHelper.h"
 #include "engine/MSParser.h"
@@ -35,6 +35,11 @@ const QString kMultiplicationSign = QStringLiteral("×");
 // Key sounds of the keys that type no token of their own.
 const QString kAllClearSound = QStringLiteral("ac");
 const QString kBackspaceSound = QStringLiteral("←");
+
+// A store kept out by another program's lock is tried this often, this many times in all
+// (about ten seconds), before the person is told that history is not being saved.
+constexpr double kStoreRetryDelay = 0.25;
+constexpr int kStoreAttempts = 40;
 
 constexpr int kFirstDigitTag = 100;
 constexpr int kPointTag = 110;
@@ -413,12 +418,38 @@ void QVCalculatorInputModel::storeCalculation(const std::optional<double>& value
     row.setCaculationTime(qint64(getMillisecondForDate(now)));
     if (value)
         row.setCalcResult(resultStr_);
-    // A row that cannot be stored is simply missing from the reloaded list.
-    row.insertRecord();
-    if (outputs_.historyDidChange)
-        outputs_.historyDidChange();
+    saveRow(row, 1);
     QVRateForAskManager& rating = QVRateForAskManager::shareInstance();
     rating.setCalculationCount(rating.calculationCount() + 1);
+}
+
+void QVCalculatorInputModel::saveRow(const ComputeHistory& row, int attempt) {
+    DBRecordHelper& store = DBRecordHelper::sharedHelper();
+    ComputeHistory stored = row;
+    if (stored.insertRecord()) {
+        if (outputs_.historyDidChange)
+            outputs_.historyDidChange();
+    } else if (store.lastFailureIsPassing() && attempt < kStoreAttempts) {
+        // The row keeps the time of its "=", so it lands in its place in the list however
+        // late it is stored.
+        platform::Scheduler::shared().runAfter(
+            kStoreRetryDelay,
+            [self = shared_from_this(), row, attempt] { self->saveRow(row, attempt + 1); });
+    } else {
+        qCWarning(lcInput).noquote()
+            << "calculation not stored:" << row.caculationFormula().left(80);
+        store.report(DBRecordHelper::Notice::NotSaving);
+    }
+    tellHistoryNotices();
+}
+
+void QVCalculatorInputModel::tellHistoryNotices() const {
+    for (const DBRecordHelper::Notice notice : DBRecordHelper::sharedHelper().takeNotices()) {
+        const QString& text =
+            notice == DBRecordHelper::Notice::SetAside ? kHistorySetAsideTip : kHistoryNotSavedTip;
+        if (outputs_.showTip)
+            outputs_.showTip(KelvorOxloLocalizeUtil::localizedStringForKey(text));
+    }
 }
 
 void QVCalculatorInputModel::show() const {

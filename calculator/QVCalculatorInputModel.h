@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculator/history/ComputeHistory.h"
 #include "engine/MSStack.h"
 #include "engine/NSError.h"
 #include "platform/foundation/DateFormatter.h"
@@ -16,6 +17,12 @@
 // The toast shown, once per process and screen class, when a result cannot be spoken offline.
 inline const QString kUnableToPlayAudioTip =
     QStringLiteral("Unable to play audio, please turn on wireless data.");
+
+// Toasts about the history store, each shown at most once per launch.
+inline const QString kHistoryNotSavedTip =
+    QStringLiteral("History is not being saved: calculations stay only on screen.");
+inline const QString kHistorySetAsideTip =
+    QStringLiteral("The history file was damaged. It has been kept aside and a new history begun.");
 
 // What both calculator screens type into: the stack of typed tokens, the typed line, the result
 // text and one rule per key. It computes the line with the expression engine while it is typed,
@@ -100,6 +107,10 @@ public:
 
     static quint64 getMillisecondForDate(const QDateTime& date);
 
+    // Shows, through the tip output, what the history store has to tell the person: a damaged
+    // file set aside, or calculations that cannot be saved.
+    void tellHistoryNotices() const;
+
     InputStringType typeForParluneString(const QString& text) const;
     // The top token (null when nothing is typed) and its type.
     QString lastParluneInputString() const;
@@ -131,6 +142,8 @@ private:
     void playKeySound(const QString& key) const;
     void finishLine(std::optional<double> value, const QString& formula);
     void storeCalculation(const std::optional<double>& value);
+    // Stores a finished line; one kept out by a lock is tried again shortly, for a while.
+    void saveRow(const ComputeHistory& row, int attempt);
     void show() const;
 
     const Screen screen_;

@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 
+#include <cmath>
+
 namespace NSUserDefaults {
 namespace {
 
@@ -44,8 +46,11 @@ qint64 integerForKey(const platform::UserDefaults& defaults, const QString& key,
 }
 
 double floatForKey(const platform::UserDefaults& defaults, const QString& key, double fallback) {
-    return readOr(defaults, key, fallback,
-                  [&](const QString& k) { return double(defaults.floatValue(k)); });
+    const double value = readOr(defaults, key, fallback,
+                                [&](const QString& k) { return double(defaults.floatValue(k)); });
+    // No setting of this program has a use for an endless or undefined number: such a value
+    // comes from a damaged file.
+    return std::isfinite(value) ? value : fallback;
 }
 
 bool boolForKey(const platform::UserDefaults& defaults, const QString& key, bool fallback) {

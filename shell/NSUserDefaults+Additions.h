@@ -28,7 +28,7 @@ QVariantMap dictionaryForKey(const platform::UserDefaults& defaults, const QStri
 QByteArray dataForKey(const platform::UserDefaults& defaults, const QString& key,
                       const QByteArray& fallback);
 qint64 integerForKey(const platform::UserDefaults& defaults, const QString& key, qint64 fallback);
-// The stored value is a 32-bit float, widened.
+// The stored value is a 32-bit float, widened; the default when it is not finite.
 double floatForKey(const platform::UserDefaults& defaults, const QString& key, double fallback);
 bool boolForKey(const platform::UserDefaults& defaults, const QString& key, bool fallback);
 bool hasValueForKey(const platform::UserDefaults& defaults, const QString& key);

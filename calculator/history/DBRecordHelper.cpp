@@ -1,8 +1,11 @@
 #include "calculator/history/DBRecordHelper.h"
 
+#include "platform/foundation/DamagedFile.h"
 #include "platform/foundation/DataFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -12,31 +15,32 @@ namespace {
 
 const QString kDatabaseFolder = QStringLiteral("History");
 const QString kDatabaseFile = QStringLiteral("history.sqlite");
+// Files SQLite keeps beside the database; they belong to it and move with it.
+const QStringList kCompanionSuffixes{QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                     QStringLiteral("-journal")};
 
 // Bounds the statement cache when callers pass many different clauses.
 constexpr qsizetype kMaxCachedStatements = 64;
-// How long a write waits for another process (the sqlite3 client, say) to let go of the file.
-constexpr int kBusyTimeoutMs = 1000;
+// How long an operation waits for another connection (the sqlite3 client, another instance) to
+// let go of the file: half a frame, so that the window never stalls. A store that
+// meets a lock is tried again later by its caller.
+constexpr int kBusyTimeoutMs = 8;
 
-bool run(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+bool isDamage(int resultCode) {
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-bool configure(sqlite3* db) {
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // A file that is not a database stops here, before anything is written to it.
-    if (!run(db, "SELECT count(*) FROM sqlite_master"))
-        return false;
-    // Write-ahead logging keeps readers and the one writer apart and makes each commit a single
-    // append; a batch that is cut off leaves only uncommitted frames, which readers ignore. In a
-    // folder that cannot be written the file keeps its own journal mode and can still be read.
-    if (!run(db, "PRAGMA journal_mode=WAL")) {
-        qCWarning(lcRecordStore).noquote()
-            << "history database stays in its journal mode:" << sqlite3_errmsg(db);
-    }
-    // A stored calculation is on disk when its insert returns. The cache has room for a long
-    // history, so that reloading the whole list reads no file.
-    return run(db, "PRAGMA synchronous=FULL; PRAGMA cache_size=-32768");
+bool isPassing(int resultCode) {
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// A file that this process may not write, or in a folder where SQLite may not make its
+// companion files.
+bool cannotWrite(const QString& path) {
+    const QFileInfo file(path);
+    return file.exists() && (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable());
 }
 
 } // namespace
@@ -64,29 +68,114 @@ sqlite3* DBRecordHelper::databaseQueue() {
         return m_db;
     close();
 
+    // Notices are once per launch; tests begin a launch with each data folder.
+    if (root != m_noticesRoot) {
+        m_noticesRoot = root;
+        m_told.clear();
+        m_notices.clear();
+    }
     const QString path = databasePath();
+    if (QFileInfo(path).isDir())
+        setAsideDamagedDatabase();
+    const bool readOnly = cannotWrite(path);
+    sqlite3* db = open(path, readOnly);
+    if (!db && !readOnly && isDamage(m_failure)) {
+        setAsideDamagedDatabase();
+        db = open(path, false);
+    }
+    if (!db)
+        return nullptr;
+    if (readOnly) {
+        qCWarning(lcRecordStore).noquote()
+            << "history database" << path << "cannot be written; it is opened read-only";
+        report(Notice::NotSaving);
+    }
+    m_db = db;
+    m_root = root;
+    m_readOnly = readOnly;
+    return m_db;
+}
+
+sqlite3* DBRecordHelper::open(const QString& path, bool readOnly) {
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK ||
-        !configure(db)) {
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+        SQLITE_OPEN_NOMUTEX;
+    const auto fail = [&] {
+        m_failure = sqlite3_extended_errcode(db);
+        m_lastFailurePassing = isPassing(m_failure);
         qCWarning(lcRecordStore).noquote()
             << "cannot open the history database" << path << ":" << sqlite3_errmsg(db);
         sqlite3_close(db);
         return nullptr;
+    };
+    // A file in write-ahead mode is read through a shared-memory file beside it, which a
+    // read-only folder cannot hold; with no log beside it either, nothing can change the file
+    // while it is open, and SQLite is told so.
+    QString name = path;
+    if (readOnly && !QFileInfo(QFileInfo(path).absolutePath()).isWritable() &&
+        !QFileInfo::exists(path + QStringLiteral("-wal"))) {
+        QUrl uri = QUrl::fromLocalFile(path);
+        uri.setQuery(QStringLiteral("immutable=1"));
+        name = uri.toString(QUrl::FullyEncoded);
     }
-    m_db = db;
-    m_root = root;
-    return m_db;
+    if (sqlite3_open_v2(name.toUtf8().constData(), &db, flags | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK)
+        return fail();
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A file that is not a database stops here, before anything is written to it.
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        return fail();
+    // Write-ahead logging keeps readers and the one writer apart and makes each commit a single
+    // append; a batch that is cut off leaves only uncommitted frames, which readers ignore. A
+    // read-only file keeps its own journal mode.
+    if (!readOnly &&
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        qCWarning(lcRecordStore).noquote()
+            << "history database stays in its journal mode:" << sqlite3_errmsg(db);
+    }
+    // A stored calculation is on disk when its insert returns. The cache has room for a long
+    // history, so that reloading the whole list reads no file.
+    if (sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA cache_size=-32768", nullptr, nullptr,
+                     nullptr) != SQLITE_OK)
+        return fail();
+    return db;
+}
+
+void DBRecordHelper::setAsideDamagedDatabase() {
+    const QString path = databasePath();
+    close();
+    const QString target = platform::DamagedFile::setAside(path, kCompanionSuffixes);
+    if (target.isEmpty()) {
+        qCWarning(lcRecordStore).noquote()
+            << "history database" << path << "is damaged and could not be set aside";
+        return;
+    }
+    qCWarning(lcRecordStore).noquote() << "history database" << path << "is damaged; set aside as"
+                                       << target << "and a new one begun";
+    report(Notice::SetAside);
 }
 
 bool DBRecordHelper::inDatabase(const std::function<bool(sqlite3*)>& work) {
     std::lock_guard guard(m_lock);
+    m_failure = 0;
     sqlite3* db = databaseQueue();
-    return db && work(db);
+    if (!db) {
+        m_lastFailurePassing = isPassing(m_failure);
+        return false;
+    }
+    if (work(db))
+        return true;
+    m_lastFailurePassing = isPassing(m_failure);
+    if (isDamage(m_failure) && !m_readOnly)
+        setAsideDamagedDatabase();
+    return false;
 }
 
 bool DBRecordHelper::inTransaction(const std::function<bool()>& work) {
-    if (!execute("begin exclusive transaction"))
+    if (!execute("begin immediate transaction"))
         return false;
     if (work() && execute("commit transaction"))
         return true;
@@ -98,8 +187,10 @@ sqlite3_stmt* DBRecordHelper::statement(const QByteArray& sql) {
     if (sqlite3_stmt* cached = m_statements.value(sql))
         return cached;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                           nullptr) != SQLITE_OK) {
+    const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        noteFailure(rc);
         qCWarning(lcRecordStore).noquote()
             << "cannot prepare" << sql << ":" << sqlite3_errmsg(m_db);
         sqlite3_finalize(st);
@@ -120,10 +211,28 @@ bool DBRecordHelper::execute(const QByteArray& sql) {
         return false;
     const int rc = sqlite3_step(st);
     const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-    if (!ok)
+    if (!ok) {
+        noteFailure(rc);
         qCWarning(lcRecordStore).noquote() << sql << "failed:" << sqlite3_errmsg(m_db);
+    }
     sqlite3_reset(st);
     return ok;
+}
+
+void DBRecordHelper::noteFailure(int resultCode) {
+    if (m_failure == 0)
+        m_failure = resultCode;
+}
+
+void DBRecordHelper::report(Notice notice) {
+    if (m_told.contains(notice))
+        return;
+    m_told.insert(notice);
+    m_notices.append(notice);
+}
+
+QList<DBRecordHelper::Notice> DBRecordHelper::takeNotices() {
+    return std::exchange(m_notices, {});
 }
 
 void DBRecordHelper::close() {
@@ -131,7 +240,9 @@ void DBRecordHelper::close() {
         sqlite3_finalize(st);
     m_statements.clear();
     m_readyTables.clear();
+    m_triedTables.clear();
     sqlite3_close(m_db);
     m_db = nullptr;
     m_root.clear();
+    m_readOnly = false;
 }

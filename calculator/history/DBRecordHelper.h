@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QLoggingCategory>
 #include <QSet>
 #include <QString>
@@ -15,9 +16,18 @@ struct sqlite3_stmt;
 Q_DECLARE_LOGGING_CATEGORY(lcRecordStore)
 
 // The record store's one database: a single connection to one SQLite file in the data folder,
-// opened on first use and kept. Record operations run through it one at a time.
+// opened on first use and kept. Record operations run through it one at a time, and none waits
+// for another program's lock longer than a frame.
 class DBRecordHelper {
 public:
+    // What the person is to be told about the store; each at most once per launch.
+    enum class Notice {
+        // The file was damaged: it was set aside and a new, empty history begun.
+        SetAside,
+        // Rows cannot be stored: the file or its folder is read-only, or writing failed.
+        NotSaving,
+    };
+
     static DBRecordHelper& sharedHelper();
 
     DBRecordHelper(const DBRecordHelper&) = delete;
@@ -26,7 +36,23 @@ public:
     // Full path of the database file; its folder is made when missing.
     QString databasePath() const;
     // The open connection, or null when the file cannot be opened; the next call tries again.
+    // A file that is not a database is set aside and a new one made in its place; a file that
+    // cannot be written is opened read-only.
     sqlite3* databaseQueue();
+    bool isReadOnly() const { return m_readOnly; }
+
+    // Whether the last operation that failed did so for a passing reason (another connection
+    // held the lock) and is worth trying again.
+    bool lastFailureIsPassing() const { return m_lastFailurePassing; }
+
+    // Notes the result code of a failed step, which decides between trying again, setting the
+    // file aside and giving up.
+    void noteFailure(int resultCode);
+
+    // Records that the person should hear of this, unless already told in this launch.
+    void report(Notice notice);
+    // The notices reported and not yet handed out.
+    QList<Notice> takeNotices();
 
 private:
     friend class DBRecordModel;
@@ -34,23 +60,39 @@ private:
     DBRecordHelper() = default;
     ~DBRecordHelper();
 
-    // Runs work on the open connection under the store's lock; false when there is none.
+    // Runs work on the open connection under the store's lock; false when there is none. A
+    // database found damaged on the way is set aside, so that the next operation starts anew.
     bool inDatabase(const std::function<bool(sqlite3*)>& work);
-    // Runs work in one exclusive transaction: committed when it succeeds, else rolled back.
+    // Runs work in one write transaction: committed when it succeeds, else rolled back.
     bool inTransaction(const std::function<bool()>& work);
     // A prepared statement kept for the life of the connection; null (and logged) on failure.
     sqlite3_stmt* statement(const QByteArray& sql);
     bool execute(const QByteArray& sql);
 
-    // Tables created or extended on the current connection.
+    // Tables found or made complete on the current connection.
     bool isTableReady(const void* table) const { return m_readyTables.contains(table); }
     void setTableReady(const void* table) { m_readyTables.insert(table); }
+    // Answers whether this is the first time on the current connection.
+    bool setTableTried(const void* table) {
+        const qsizetype before = m_triedTables.size();
+        m_triedTables.insert(table);
+        return m_triedTables.size() > before;
+    }
 
+    sqlite3* open(const QString& path, bool readOnly);
+    void setAsideDamagedDatabase();
     void close();
 
     std::mutex m_lock;
     sqlite3* m_db = nullptr;
     QString m_root;
+    bool m_readOnly = false;
+    int m_failure = 0;
+    bool m_lastFailurePassing = false;
     QHash<QByteArray, sqlite3_stmt*> m_statements;
     QSet<const void*> m_readyTables;
+    QSet<const void*> m_triedTables;
+    QString m_noticesRoot;
+    QSet<Notice> m_told;
+    QList<Notice> m_notices;
 };

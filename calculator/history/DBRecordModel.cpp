@@ -150,10 +150,11 @@ struct ResetOnExit {
     ~ResetOnExit() { sqlite3_reset(st); }
 };
 
-bool runToEnd(sqlite3* db, sqlite3_stmt* st) {
+bool runToEnd(DBRecordHelper& helper, sqlite3* db, sqlite3_stmt* st) {
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE)
         return true;
+    helper.noteFailure(rc);
     qCWarning(lcRecordStore).noquote() << sqlite3_sql(st) << "failed:" << sqlite3_errmsg(db);
     return false;
 }
@@ -190,8 +191,10 @@ DBRecordModel::Table::Table(const char* name, std::initializer_list<Column> colu
         "UPDATE " + m_name + " SET " + assignments.join(',') + " WHERE " + kKeyColumn + " = ?;";
     m_deleteSql = "DELETE FROM " + m_name + " WHERE " + kKeyColumn + " = ?";
     for (const QByteArrayList& index : indexes) {
-        m_indexSql.append("CREATE INDEX IF NOT EXISTS " + m_name + '_' + index.join('_') + " ON " +
-                          m_name + '(' + index.join(',') + ')');
+        const QByteArray indexName = m_name + '_' + index.join('_');
+        m_indexNames.append(indexName);
+        m_indexSql.append("CREATE INDEX IF NOT EXISTS " + indexName + " ON " + m_name + '(' +
+                          index.join(',') + ')');
     }
 }
 
@@ -217,19 +220,73 @@ QStringList DBRecordModel::columnTypes() const {
     return types;
 }
 
-bool DBRecordModel::inTable(const Table& table,
+// What a connection finds of a record table in the file.
+struct DBRecordModel::Layout {
+    bool exists = false;
+    bool complete = false;
+};
+
+bool DBRecordModel::inTable(const Table& table, Access access,
                             const std::function<bool(DBRecordHelper&, sqlite3*)>& work) {
     DBRecordHelper& helper = DBRecordHelper::sharedHelper();
     return helper.inDatabase([&](sqlite3* db) {
-        // A table that cannot be made now is tried again on the next use; meanwhile the work
-        // fails against it.
-        if (!helper.isTableReady(&table))
-            makeTable(helper, db, table);
+        if (!helper.isTableReady(&table)) {
+            // The table is made or completed on its first use through a connection. Should that
+            // fail (another program holding the lock, say), writes try again and reads go on
+            // without: a table not made yet holds no rows, and one that lacks a column is read
+            // as it is.
+            const bool firstUse = helper.setTableTried(&table);
+            if (!helper.isReadOnly() && (firstUse || access == Access::Write) &&
+                !makeTable(helper, db, table) && access == Access::Write)
+                return false;
+            Layout layout;
+            if (!helper.isTableReady(&table) && !readLayout(helper, db, table, layout))
+                return false;
+            if (!helper.isTableReady(&table) && !layout.exists)
+                return true;
+        }
         return work(helper, db);
     });
 }
 
+bool DBRecordModel::readLayout(DBRecordHelper& helper, sqlite3* db, const Table& table,
+                               Layout& layout) {
+    const auto names = [&](const QByteArray& pragma, QByteArrayList& out) {
+        sqlite3_stmt* st = helper.statement(pragma + "('" + table.m_name + "')");
+        if (!st)
+            return false;
+        ResetOnExit reset{st};
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            out.append(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        if (rc == SQLITE_DONE)
+            return true;
+        helper.noteFailure(rc);
+        qCWarning(lcRecordStore).noquote()
+            << "cannot read the layout of" << table.m_name << ":" << sqlite3_errmsg(db);
+        return false;
+    };
+    QByteArrayList columns, indexes;
+    if (!names("pragma table_info", columns) || !names("pragma index_list", indexes))
+        return false;
+    layout.exists = !columns.isEmpty();
+    layout.complete = layout.exists;
+    for (const Column& column : table.m_columns)
+        layout.complete = layout.complete && columns.contains(column.name);
+    for (const QByteArray& index : table.m_indexNames)
+        layout.complete = layout.complete && indexes.contains(index);
+    return true;
+}
+
 bool DBRecordModel::makeTable(DBRecordHelper& helper, sqlite3* db, const Table& table) {
+    // Looking first keeps a complete table from taking the write lock at all.
+    Layout layout;
+    if (!readLayout(helper, db, table, layout))
+        return false;
+    if (layout.complete) {
+        helper.setTableReady(&table);
+        return true;
+    }
     const bool made = helper.inTransaction([&] {
         if (!helper.execute(table.m_createSql))
             return false;
@@ -243,6 +300,7 @@ bool DBRecordModel::makeTable(DBRecordHelper& helper, sqlite3* db, const Table& 
             while ((rc = sqlite3_step(info)) == SQLITE_ROW)
                 existing.append(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
             if (rc != SQLITE_DONE) {
+                helper.noteFailure(rc);
                 qCWarning(lcRecordStore).noquote()
                     << "cannot read the columns of" << table.m_name << ":" << sqlite3_errmsg(db);
                 return false;
@@ -255,10 +313,8 @@ bool DBRecordModel::makeTable(DBRecordHelper& helper, sqlite3* db, const Table& 
                              typeOf(column.field);
             if (&column != &table.m_columns.first())
                 sql += QByteArray(" DEFAULT ") + defaultOf(column.field);
-            if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-                qCWarning(lcRecordStore).noquote() << sql << "failed:" << sqlite3_errmsg(db);
+            if (!helper.execute(sql))
                 return false;
-            }
         }
         for (const QByteArray& sql : table.m_indexSql) {
             if (!helper.execute(sql))
@@ -279,19 +335,19 @@ bool DBRecordModel::createTableIfNeeded(const Table& table) {
 bool DBRecordModel::insertRecord() {
     const Table& table = recordTable();
     sqlite3_int64 rowId = 0;
-    const bool ok = inTable(table, [&](DBRecordHelper& helper, sqlite3* db) {
+    const bool ok = inTable(table, Access::Write, [&](DBRecordHelper& helper, sqlite3* db) {
         sqlite3_stmt* st = helper.statement(table.m_insertSql);
         if (!st)
             return false;
         ResetOnExit reset{st};
         for (qsizetype i = 1; i < table.m_columns.size(); ++i)
             bindField(st, int(i), *this, table.m_columns[i].field);
-        if (!runToEnd(db, st))
+        if (!runToEnd(helper, db, st))
             return false;
         rowId = sqlite3_last_insert_rowid(db);
         return true;
     });
-    m_pk = ok ? int(rowId) : 0;
+    m_pk = ok ? rowId : 0;
     logWrite("insert", table, ok);
     return ok;
 }
@@ -308,8 +364,8 @@ bool DBRecordModel::runStatement(DBRecordHelper& helper, sqlite3* db, const Tabl
         for (qsizetype i = 1; i < table.m_columns.size(); ++i)
             bindField(st, index++, *this, table.m_columns[i].field);
     }
-    sqlite3_bind_int(st, index, m_pk);
-    return runToEnd(db, st);
+    sqlite3_bind_int64(st, index, m_pk);
+    return runToEnd(helper, db, st);
 }
 
 bool DBRecordModel::updateRecord() const {
@@ -322,7 +378,7 @@ bool DBRecordModel::deleteRecord() const {
 
 bool DBRecordModel::changeRecord(Change kind) const {
     const Table& table = recordTable();
-    const bool ok = inTable(table, [&](DBRecordHelper& helper, sqlite3* db) {
+    const bool ok = inTable(table, Access::Write, [&](DBRecordHelper& helper, sqlite3* db) {
         return runStatement(helper, db, table, kind);
     });
     logWrite(kind == Change::Update ? "update" : "delete", table, ok);
@@ -331,7 +387,7 @@ bool DBRecordModel::changeRecord(Change kind) const {
 
 bool DBRecordModel::runBatch(const Table& table, Change kind, qsizetype count,
                              const std::function<const DBRecordModel&(qsizetype)>& record) {
-    const bool ok = inTable(table, [&](DBRecordHelper& helper, sqlite3* db) {
+    const bool ok = inTable(table, Access::Write, [&](DBRecordHelper& helper, sqlite3* db) {
         return helper.inTransaction([&] {
             for (qsizetype i = 0; i < count; ++i) {
                 if (!record(i).runStatement(helper, db, table, kind))
@@ -346,7 +402,7 @@ bool DBRecordModel::runBatch(const Table& table, Change kind, qsizetype count,
 
 bool DBRecordModel::queryRows(const Table& table, const QByteArray& sql, const QVariantList& values,
                               const std::function<void(sqlite3_stmt*)>& row) {
-    return inTable(table, [&](DBRecordHelper& helper, sqlite3* db) {
+    return inTable(table, Access::Read, [&](DBRecordHelper& helper, sqlite3* db) {
         sqlite3_stmt* st = helper.statement(sql);
         if (!st)
             return false;
@@ -358,6 +414,7 @@ bool DBRecordModel::queryRows(const Table& table, const QByteArray& sql, const Q
             row(st);
         if (rc == SQLITE_DONE)
             return true;
+        helper.noteFailure(rc);
         qCWarning(lcRecordStore).noquote() << sql << "failed:" << sqlite3_errmsg(db);
         return false;
     });

@@ -51,7 +51,7 @@ public:
         QByteArray m_name;
         QList<Column> m_columns;
         QByteArray m_createSql, m_insertSql, m_updateSql, m_deleteSql;
-        QByteArrayList m_indexSql;
+        QByteArrayList m_indexNames, m_indexSql;
     };
 
     DBRecordModel() = default;
@@ -61,9 +61,9 @@ public:
     DBRecordModel& operator=(DBRecordModel&&) = default;
     virtual ~DBRecordModel() = default;
 
-    // 0 until the record is stored (and after a failed insert).
-    int pk() const { return m_pk; }
-    void setPk(int pk) { m_pk = pk; }
+    // 0 until the record is stored (and after a failed insert). Row ids are 64-bit.
+    qint64 pk() const { return m_pk; }
+    void setPk(qint64 pk) { m_pk = pk; }
 
     QStringList columnNames() const;
     QStringList columnTypes() const;
@@ -74,7 +74,7 @@ public:
     bool updateRecord() const;
     bool deleteRecord() const;
 
-    // All or nothing: one exclusive transaction, rolled back at the first failing record.
+    // All or nothing: one write transaction, rolled back at the first failing record.
     template <class Record> static bool updateRecords(const QList<Record>& records) {
         return runBatch(Record::table(), Change::Update, records.size(),
                         [&records](qsizetype i) -> const DBRecordModel& { return records[i]; });
@@ -87,7 +87,9 @@ public:
 protected:
     virtual const Table& recordTable() const = 0;
 
-    // Creates the table, or adds the columns an older table lacks.
+    // Creates the table, or adds the columns and indexes an older table lacks. Otherwise this
+    // happens once on the first use through each connection, and only when something is
+    // missing: reads take no write lock.
     static bool createTableIfNeeded(const Table& table);
 
     // Rows of "SELECT * FROM <table> <clause>"; the clause's "?" take values in order.
@@ -109,8 +111,12 @@ protected:
 private:
     enum class Change { Update, Delete };
 
-    static bool inTable(const Table& table,
+    enum class Access { Read, Write };
+    struct Layout;
+
+    static bool inTable(const Table& table, Access access,
                         const std::function<bool(DBRecordHelper&, sqlite3*)>& work);
+    static bool readLayout(DBRecordHelper& helper, sqlite3* db, const Table& table, Layout& layout);
     static bool makeTable(DBRecordHelper& helper, sqlite3* db, const Table& table);
     bool changeRecord(Change kind) const;
     bool runStatement(DBRecordHelper& helper, sqlite3* db, const Table& table, Change kind) const;
@@ -121,5 +127,5 @@ private:
     static bool selectRecords(const Table& table, const QString& clause, const QVariantList& values,
                               const std::function<DBRecordModel&()>& append);
 
-    int m_pk = 0;
+    qint64 m_pk = 0;
 };

@@ -1,23 +1,33 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DamagedFile.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Log.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QTemporaryFile>
+#include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -33,6 +43,9 @@ const QString kFloat = QStringLiteral("float");
 const QString kDouble = QStringLiteral("double");
 const QString kList = QStringLiteral("list");
 const QString kSyncTemplate = QStringLiteral(".sync-");
+// Held by the one process writing the file, and by start-up while it removes leftovers.
+const QString kLockSuffix = QStringLiteral(".lock");
+constexpr int kLockWaitMs = 100;
 
 // QSettings reads '/' and '\' in keys as group separators; escaping them (and '%') keeps
 // every key as it was given.
@@ -194,6 +207,58 @@ template <typename T> T ofType(const QVariant& v) {
     return v.metaType() == QMetaType::fromType<T>() ? v.value<T>() : T();
 }
 
+// Whether the bytes are an INI text as QSettings writes it: UTF-8 that ends with a line break,
+// each line blank, a comment, a [group] or a key=value pair. QSettings reads anything at all,
+// skipping what it cannot make sense of, so this is how a damaged file is told apart.
+bool readsCleanly(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return true;
+    if (!bytes.endsWith('\n') || bytes.contains('\0'))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return false;
+    const QStringList lines = text.split(u'\n');
+    return std::all_of(lines.begin(), lines.end(), [](const QString& line) {
+        const QString t = line.trimmed();
+        return t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#') ||
+               (t.startsWith(u'[') && t.endsWith(u']')) || t.indexOf(u'=') > 0;
+    });
+}
+
+// An exclusive lock on "<file>.lock", held by one process at a time. The system lets go of it
+// when its process ends, however it ends, so a crash never leaves the file locked.
+class WriteLock {
+public:
+    explicit WriteLock(const QString& file)
+        : fd_(::open(QFile::encodeName(file + kLockSuffix).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {}
+    ~WriteLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+    // Tries for up to `waitMs`: another process holds it only while it writes.
+    bool tryLock(int waitMs) {
+        QElapsedTimer waited;
+        waited.start();
+        while (fd_ >= 0) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if (errno != EWOULDBLOCK || waited.elapsed() >= waitMs)
+                return false;
+            QThread::msleep(1);
+        }
+        return false;
+    }
+
+private:
+    int fd_;
+};
+
 std::unique_ptr<UserDefaults>& standardInstance() {
     static std::unique_ptr<UserDefaults> instance;
     return instance;
@@ -237,49 +302,78 @@ UserDefaults::~UserDefaults() {
 }
 
 void UserDefaults::load() {
+    removeLeftovers();
+    if (!QFileInfo(path_).exists())
+        return;
+    values_ = readFile();
+    // Values read from a damaged file are written again, as a whole file, at the next write.
+    if (!values_.isEmpty() && !QFileInfo::exists(path_)) {
+        changed_ = QSet<QString>(values_.keyBegin(), values_.keyEnd());
+        dirty_ = true;
+    }
+}
+
+void UserDefaults::removeLeftovers() {
+    // Scratch files of a write that a crash interrupted. Every write holds the lock while its
+    // scratch file exists, so with the lock taken none of them belongs to a running process.
     const QFileInfo info(path_);
+    if (!info.dir().exists())
+        return;
+    WriteLock lock(path_);
+    if (!lock.tryLock(0))
+        return;
     QDir folder = info.dir();
-    // Leftovers of a write that a crash interrupted.
     const QStringList leftovers =
         folder.entryList({info.fileName() + kSyncTemplate + u'*'}, QDir::Files | QDir::Hidden);
     for (const QString& leftover : leftovers)
         folder.remove(leftover);
+}
 
+QVariantMap UserDefaults::readFile() {
+    const QFileInfo info(path_);
     if (!info.exists())
-        return;
-    if (!info.isFile() || !info.isReadable()) {
+        return {};
+    QFile file(path_);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         setAsideDamagedFile(QStringLiteral("it cannot be read"));
-        return;
+        return {};
     }
+    QString damage;
+    if (!readsCleanly(file.readAll()))
+        damage = QStringLiteral("it is not a whole settings file");
+    file.close();
     QSettings settings(path_, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError) {
-        setAsideDamagedFile(QStringLiteral("it is not a valid settings file"));
-        return;
-    }
+    if (settings.status() != QSettings::NoError)
+        damage = QStringLiteral("it is not a valid settings file");
+    // Every value that reads is kept, whatever the others hold.
     QVariantMap values;
     const QStringList keys = settings.allKeys();
     for (const QString& key : keys) {
         if (key.startsWith(kTypesGroup + u'/'))
             continue;
         const QString tag = settings.value(kTypesGroup + u'/' + key).toString();
+        // A key from bytes that are not text (in a binary file, say) is no key at all.
+        const bool readable =
+            !key.contains(u'/') && std::all_of(key.begin(), key.end(), [](QChar c) {
+                return c.isPrint() && c != QChar::ReplacementCharacter;
+            });
         const std::optional<QVariant> value =
-            key.contains(u'/') ? std::nullopt : decode(settings.value(key), tag);
-        if (!value) {
-            setAsideDamagedFile(QStringLiteral("the value of \"%1\" is damaged").arg(key));
-            return;
-        }
-        values.insert(unescapeKey(key), *value);
+            readable ? decode(settings.value(key), tag) : std::nullopt;
+        if (value)
+            values.insert(unescapeKey(key), normalized(*value));
+        else if (damage.isEmpty())
+            damage = QStringLiteral("the value of \"%1\" is damaged").arg(key);
     }
-    values_ = values;
+    if (!damage.isEmpty())
+        setAsideDamagedFile(damage);
+    return values;
 }
 
 void UserDefaults::setAsideDamagedFile(const QString& reason) {
-    QString target = path_ + QStringLiteral(".corrupt");
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = path_ + QStringLiteral(".corrupt.%1").arg(n);
-    if (QFile::rename(path_, target))
-        qCWarning(lcDefaults).noquote() << "user defaults" << path_ << "set aside as" << target
-                                        << "because" << reason << "- starting from defaults";
+    const QString target = DamagedFile::setAside(path_);
+    if (!target.isEmpty())
+        qCWarning(lcDefaults).noquote()
+            << "user defaults" << path_ << "set aside as" << target << "because" << reason;
     else
         qCWarning(lcDefaults).noquote() << "user defaults" << path_ << "ignored because" << reason
                                         << "and it could not be set aside";
@@ -378,18 +472,23 @@ void UserDefaults::setObject(const QString& key, const QVariant& value) {
         return;
     }
     values_.insert(key, normalized(value));
+    changed_.insert(key);
     dirty_ = true;
 }
 
 void UserDefaults::remove(const QString& key) {
-    if (values_.remove(key) > 0)
+    if (values_.remove(key) > 0) {
+        changed_.insert(key);
         dirty_ = true;
+    }
 }
 
 void UserDefaults::removeAll() {
     if (values_.isEmpty())
         return;
     values_.clear();
+    changed_.clear();
+    clearedAll_ = true;
     dirty_ = true;
 }
 
@@ -398,6 +497,20 @@ bool UserDefaults::synchronize() {
         return true;
     const QFileInfo info(path_);
     QDir().mkpath(info.absolutePath());
+    WriteLock lock(path_);
+    if (!lock.tryLock(kLockWaitMs)) {
+        qCWarning(lcDefaults) << "user defaults" << path_ << "are being written by another process";
+        return false;
+    }
+    // Another process may have written the file since it was read: its values stay, and ours
+    // win for the keys changed here. The last writer wins per key.
+    QVariantMap merged = clearedAll_ ? QVariantMap() : readFile();
+    for (const QString& key : std::as_const(changed_)) {
+        if (values_.contains(key))
+            merged.insert(key, values_.value(key));
+        else
+            merged.remove(key);
+    }
 
     // The INI text is made by QSettings in a scratch file beside the real one, then moved
     // over it by QSaveFile, which replaces the file in one step.
@@ -411,7 +524,7 @@ bool UserDefaults::synchronize() {
     {
         QSettings settings(scratch.fileName(), QSettings::IniFormat);
         settings.clear();
-        for (auto it = values_.cbegin(); it != values_.cend(); ++it) {
+        for (auto it = merged.cbegin(); it != merged.cend(); ++it) {
             const auto [stored, tag] = encode(it.value());
             const QString key = escapeKey(it.key());
             settings.setValue(key, stored);
@@ -431,6 +544,9 @@ bool UserDefaults::synchronize() {
         qCWarning(lcDefaults) << "cannot replace user defaults" << path_ << target.errorString();
         return false;
     }
+    values_ = merged;
+    changed_.clear();
+    clearedAll_ = false;
     dirty_ = false;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -16,10 +17,13 @@ namespace platform {
 
 // Stored preferences: typed values under string keys, kept in memory and written as one INI
 // file (through QSettings) by `synchronize`, at application quit and on destruction.
-// Writing replaces the file atomically, so a crash leaves the old file or the new one. A
-// damaged or unreadable file is set aside with a ".corrupt" suffix and the store starts
-// empty. Values keep their type across the file: 64-bit integers, floats, doubles, booleans,
-// strings, dates, bytes, lists and maps. Main thread only.
+// Writing replaces the file atomically, so a crash leaves the old file or the new one; the
+// values a write leaves in the file are those it read there, with the keys changed here since
+// the last write taking their new values, so that of two processes the last writer wins per
+// key. A file that does not read cleanly is set aside, as it was, with a ".corrupt" suffix; the
+// values that do read in it are kept and written to a new file at the next write. Values keep
+// their type across the file: 64-bit integers, floats, doubles, booleans, strings, dates,
+// bytes, lists (comma-separated text reads as a list) and maps. Main thread only.
 class UserDefaults {
 public:
     // The program's store: Preferences/<bundle identifier>.ini in the data folder.
@@ -76,10 +80,17 @@ public:
 
 private:
     void load();
+    void removeLeftovers();
+    // The values the file holds now. A file that does not read cleanly is set aside, and the
+    // values that do read are answered.
+    QVariantMap readFile();
     void setAsideDamagedFile(const QString& reason);
 
     QString path_;
     QVariantMap values_;
+    // Keys set or removed since the last write, and whether all were removed.
+    QSet<QString> changed_;
+    bool clearedAll_ = false;
     bool dirty_ = false;
     std::unique_ptr<QObject> quitHook_;
 };

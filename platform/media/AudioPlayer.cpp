@@ -1,6 +1,7 @@
 #include "platform/media/AudioPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -18,7 +19,8 @@ AudioPlayer::AudioPlayer(QString path, PcmBuffer pcm, AudioOutput& output)
 AudioPlayer::~AudioPlayer() = default;
 
 void AudioPlayer::setRate(float rate) {
-    rate_ = std::clamp(rate, kMinimumRate, kMaximumRate);
+    // std::clamp lets NaN through, and no rate can make sense of it.
+    rate_ = std::isnan(rate) ? 1.0f : std::clamp(rate, kMinimumRate, kMaximumRate);
 }
 
 bool AudioPlayer::prepareToPlay() {

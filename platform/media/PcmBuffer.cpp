@@ -41,7 +41,9 @@ std::optional<PcmBuffer> PcmBuffer::decode(const QString& path, QString* error) 
 PcmBuffer PcmBuffer::resampled(int targetRate, double speed) const {
     PcmBuffer out;
     out.sampleRate = targetRate;
-    if (samples.empty() || sampleRate <= 0 || targetRate <= 0 || speed <= 0)
+    // Written so that a NaN or endless speed also makes no sound rather than a huge buffer.
+    if (samples.empty() || sampleRate <= 0 || targetRate <= 0 || !(speed > 0) ||
+        !std::isfinite(speed))
         return out;
     // Linear interpolation: each output sample steps this far through the input.
     const double step = double(sampleRate) * speed / targetRate;

@@ -7,7 +7,9 @@
 namespace platform {
 
 void SpeechUtterance::setRate(float rate) {
-    rate_ = std::clamp(rate, kMinimumSpeechRate, kMaximumSpeechRate);
+    // std::clamp lets NaN through; the normal rate stands in for it.
+    rate_ = std::isnan(rate) ? kDefaultSpeechRate
+                             : std::clamp(rate, kMinimumSpeechRate, kMaximumSpeechRate);
 }
 
 int SpeechUtterance::wordsPerMinute() const {

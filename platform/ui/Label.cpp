@@ -2,6 +2,7 @@
 
 #include "platform/ui/Font.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace platform {
@@ -74,32 +75,126 @@ QFont Label::fittedFont() const {
     if (!adjusts_ || text().isEmpty() || area.isEmpty())
         return f;
     const double full = f.pointSizeF();
-    const double smallest = full * minimumScale_;
-    // Shrink in small steps until the text fits: one line by width, several by height.
-    for (double size = full; size >= smallest && size > 1; size -= qMax(0.25, full * 0.02)) {
+    const double smallest = qMax(1.0, full * minimumScale_);
+    // One line fits by width, several by height. Each measurement costs the length of the text,
+    // so the size is found in a handful of them.
+    const QString shown = shownText();
+    const auto fits = [&](double size) {
         f.setPointSizeF(size);
         const QFontMetricsF metrics(f);
-        const bool fits =
-            lines_ == 1 ? metrics.horizontalAdvance(text()) <= area.width()
-                        : metrics.boundingRect(QRectF(area), Qt::TextWordWrap, text()).height() <=
-                              area.height();
-        if (fits)
-            return f;
+        return lines_ == 1 ? metrics.horizontalAdvance(shown) <= area.width()
+                           : metrics.boundingRect(QRectF(area), Qt::TextWordWrap, shown).height() <=
+                                 area.height();
+    };
+    if (full <= smallest || fits(full)) {
+        f.setPointSizeF(qMax(full, smallest));
+        return f;
     }
-    f.setPointSizeF(qMax(1.0, smallest));
+    // A line's width grows about in proportion to the size, so one measurement gives a close
+    // upper bound; wrapped text starts from the full size. Bisection settles the rest.
+    double low = smallest;
+    double high = full;
+    if (lines_ == 1) {
+        f.setPointSizeF(full);
+        const double width = QFontMetricsF(f).horizontalAdvance(shown);
+        high = qBound(smallest, full * area.width() / width, full);
+        if (fits(high)) {
+            f.setPointSizeF(high);
+            return f;
+        }
+    }
+    if (!fits(low)) {
+        f.setPointSizeF(low);
+        return f;
+    }
+    while (high - low > 0.25) {
+        const double middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    f.setPointSizeF(low);
     return f;
 }
 
+QString Label::shownText() const {
+    QString full = text();
+    // No glyph is narrower than a quarter of a pixel, so this many characters more than cover
+    // the width.
+    const qsizetype most = 4 * qsizetype(contentsRect().width()) + 64;
+    if (lines_ != 1 || full.size() <= most)
+        return full;
+    if (textAlignment() & Qt::AlignRight)
+        return full.right(most);
+    if (textAlignment() & Qt::AlignHCenter)
+        return full.mid((full.size() - most) / 2, most);
+    return full.left(most);
+}
+
+namespace {
+
+// Characters per piece of a long line. Pieces start at fixed places, so typing at the end of
+// a line changes only its last piece.
+constexpr qsizetype kPieceLength = 256;
+// Bounds the remembered widths.
+constexpr qsizetype kMaxRememberedPieces = 4096;
+
+} // namespace
+
+void Label::forEachPiece(const QString& line, const QFont& font,
+                         const std::function<void(const QString&, double)>& use) const {
+    if (font != measuredFont_ || pieceWidths_.size() > kMaxRememberedPieces) {
+        measuredFont_ = font;
+        pieceWidths_.clear();
+    }
+    const QFontMetricsF metrics(font);
+    for (qsizetype at = 0; at < line.size(); at += kPieceLength) {
+        const QString piece = line.mid(at, kPieceLength);
+        auto known = pieceWidths_.constFind(piece);
+        if (known == pieceWidths_.cend())
+            known = pieceWidths_.insert(piece, metrics.horizontalAdvance(piece));
+        use(piece, *known);
+    }
+}
+
+double Label::lineWidth() const {
+    double width = 0;
+    forEachPiece(text(), font(), [&width](const QString&, double w) { width += w; });
+    return width;
+}
+
 void Label::paintEvent(QPaintEvent* event) {
-    if (!adjusts_) {
+    const QString shown = shownText();
+    const bool pieces = lines_ == 1 && shown.size() > kPieceLength;
+    if (!adjusts_ && !pieces && shown.size() == text().size()) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
-    painter.setFont(fittedFont());
+    const QFont font = fittedFont();
+    painter.setFont(font);
     painter.setPen(textColor());
-    const int flags = static_cast<int>(alignment()) | (lines_ == 1 ? 0 : Qt::TextWordWrap);
-    painter.drawText(contentsRect(), flags, text());
+    const QRect area = contentsRect();
+    if (!pieces) {
+        const int flags = static_cast<int>(alignment()) | (lines_ == 1 ? 0 : Qt::TextWordWrap);
+        painter.drawText(area, flags, shown);
+        return;
+    }
+    // A long line (one far wider than the view that scrolls it, say) is drawn piece by piece,
+    // and only the pieces that meet the part being painted.
+    double width = 0;
+    forEachPiece(shown, font, [&width](const QString&, double w) { width += w; });
+    double x = area.left();
+    if (textAlignment() & Qt::AlignRight)
+        x = area.right() + 1 - width;
+    else if (textAlignment() & Qt::AlignHCenter)
+        x = area.left() + (area.width() - width) / 2;
+    const int vertical = static_cast<int>(alignment() & Qt::AlignVertical_Mask);
+    const QRect exposed = event->rect();
+    forEachPiece(shown, font, [&](const QString& piece, double w) {
+        if (x + w >= exposed.left() && x <= exposed.right() + 1)
+            painter.drawText(QRectF(x, area.top(), w + 1, area.height()),
+                             Qt::AlignLeft | vertical | Qt::TextDontClip, piece);
+        x += w;
+    });
 }
 
 } // namespace platform

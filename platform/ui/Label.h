@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QLabel>
+
+#include <functional>
 
 namespace platform {
 
@@ -36,15 +39,28 @@ public:
     // The font size the text is drawn with now (smaller than font() when it had to shrink).
     double effectiveFontSize() const;
 
+    // The width of the text on one line in the label's font. A long line is measured in
+    // pieces that are remembered, so that a line that grows at its end costs only its end.
+    double lineWidth() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The text, or of a line far longer than the label is wide the part that alignment brings
+    // into view: measuring and drawing then cost the label's size, not the text's length.
+    QString shownText() const;
 
 private:
     QFont fittedFont() const;
 
+    // Splits a long line into pieces of fixed length, each with its width.
+    void forEachPiece(const QString& line, const QFont& font,
+                      const std::function<void(const QString& piece, double width)>& use) const;
+
     int lines_ = 1;
     bool adjusts_ = false;
     double minimumScale_ = 0;
+    mutable QFont measuredFont_;
+    mutable QHash<QString, double> pieceWidths_;
 };
 
 } // namespace platform

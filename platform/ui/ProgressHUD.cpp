@@ -43,8 +43,7 @@ ProgressHUD::ProgressHUD(QWidget* view)
 
 void ProgressHUD::setMode(Mode mode) {
     mode_ = mode;
-    // A toast only informs; a waiting view keeps the screen from being used meanwhile.
-    setAttribute(Qt::WA_TransparentForMouseEvents, mode == Mode::Text);
+    applyTouchMode();
     if (mode == Mode::Text)
         indicator_->stopAnimating();
     else if (isVisible())
@@ -74,6 +73,15 @@ void ProgressHUD::setContentColor(const QColor& color) {
     indicator_->setColor(color);
 }
 
+void ProgressHUD::applyTouchMode() {
+    // A toast only informs, texts included; a waiting view keeps the screen from being used
+    // meanwhile.
+    const bool passThrough = mode_ == Mode::Text;
+    for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(indicator_),
+                          static_cast<QWidget*>(label_), static_cast<QWidget*>(details_)})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents, passThrough);
+}
+
 void ProgressHUD::showAnimated(bool animated) {
     delayedHide_.cancel();
     setGeometry(parentWidget()->rect());
@@ -84,10 +92,19 @@ void ProgressHUD::showAnimated(bool animated) {
         indicator_->startAnimating();
     if (!animated) {
         Animation::setAlpha(this, 1);
+        applyTouchMode();
         return;
     }
     Animation::setAlpha(this, 0);
-    Animation::animate(kAnimationDuration, [this] { Animation::setAlpha(this, 1); });
+    // The fade hands touches back when it ends, as it would for any view: the mode decides
+    // again then.
+    QPointer<ProgressHUD> self(this);
+    Animation::animate(
+        kAnimationDuration, [this] { Animation::setAlpha(this, 1); },
+        [self](bool) {
+            if (self)
+                self->applyTouchMode();
+        });
 }
 
 void ProgressHUD::hideAnimated(bool animated) {

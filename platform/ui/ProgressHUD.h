@@ -55,6 +55,7 @@ protected:
 private:
     void layoutContent();
     void done();
+    void applyTouchMode();
 
     Mode mode_ = Mode::Indeterminate;
     ActivityIndicatorView* indicator_;

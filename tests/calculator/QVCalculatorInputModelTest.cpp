@@ -1,6 +1,7 @@
 #include "calculator/QVCalculatorInputModel.h"
 
 #include "calculator/history/ComputeHistory.h"
+#include "calculator/history/DBRecordHelper.h"
 #include "calculator/sound/QVSoundManager.h"
 #include "calculator/sound/QVSounds.h"
 #include "calculator/sound/SoundTestSupport.h"
@@ -9,6 +10,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -288,6 +291,63 @@ TEST_F(InputModelTest, AStoredRowCarriesTheLineItsDayAndTime) {
     EXPECT_EQ(rows[0].calcResult(), "15");
     EXPECT_EQ(rows[1].caculationFormula(), "1÷0=Error");
     EXPECT_TRUE(rows[1].calcResult().isEmpty()) << "a failed line has no result";
+}
+
+TEST_F(InputModelTest, ALineKeptOutByALockIsStoredOnceTheLockGoes) {
+    press("1+1=");
+    const QString file = DBRecordHelper::sharedHelper().databasePath();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    press("2+2=");
+    EXPECT_EQ(storedFormulas(), QStringList{"1+1=2"});
+    EXPECT_EQ(seen.line, "2+2=") << "the line stays on screen";
+    clock->advance(3);
+    EXPECT_EQ(storedFormulas(), QStringList{"1+1=2"});
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    clock->advance(0.25);
+    EXPECT_EQ(storedFormulas(), (QStringList{"1+1=2", "2+2=4"}));
+    EXPECT_EQ(seen.historyChanges, 2);
+    EXPECT_TRUE(seen.tips.isEmpty());
+}
+
+TEST_F(InputModelTest, HistoryThatCannotBeSavedIsToldOncePerLaunch) {
+    press("1+1=");
+    // A column this version does not fill: no row can be stored, however often it is tried.
+    const QString file = DBRecordHelper::sharedHelper().databasePath();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "ALTER TABLE ComputeHistory ADD COLUMN f INTEGER NOT NULL"
+                           " DEFAULT 0; CREATE TRIGGER t BEFORE INSERT ON ComputeHistory"
+                           " BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    press("2+2=");
+    press("3+3=");
+    clock->advance(60);
+    EXPECT_EQ(storedFormulas(), QStringList{"1+1=2"});
+    EXPECT_EQ(seen.tips, QStringList{kHistoryNotSavedTip});
+    EXPECT_EQ(seen.line, "3+3=");
+    EXPECT_EQ(seen.result, "6");
+}
+
+TEST_F(InputModelTest, ALockThatOutlastsTheRetriesIsTold) {
+    press("1+1=");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(
+        sqlite3_open(DBRecordHelper::sharedHelper().databasePath().toUtf8().constData(), &other),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    press("2+2=");
+    clock->advance(5);
+    EXPECT_TRUE(seen.tips.isEmpty()) << "still trying";
+    clock->advance(10);
+    EXPECT_EQ(seen.tips, QStringList{kHistoryNotSavedTip});
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
 }
 
 TEST_F(InputModelTest, EveryStoredLineCountsTowardsTheRatingAsk) {

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <limits>
+
 namespace {
 
 using UserDefaultsAdditions = ShellTest;
@@ -23,6 +25,12 @@ TEST_F(UserDefaultsAdditions, GettersAnswerTheStoredValueWhenPresentAndTheDefaul
     defaults().setDouble("Key_Speed_Rate", 0.1);
     EXPECT_EQ(NSUserDefaults::floatForKey(defaults(), "Key_Speed_Rate", 1.0), double(0.1f))
         << "read as a 32-bit float";
+    // A damaged file is the only source of these; no setting has a use for them.
+    for (const double unusable : {std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity(), -1e300}) {
+        defaults().setDouble("Key_Speed_Rate", unusable);
+        EXPECT_EQ(NSUserDefaults::floatForKey(defaults(), "Key_Speed_Rate", 1.0), 1.0) << unusable;
+    }
 
     EXPECT_TRUE(NSUserDefaults::boolForKey(defaults(), "keyCalcSoundEnable", true));
     defaults().setBool("keyCalcSoundEnable", false);

@@ -1,5 +1,7 @@
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -107,6 +109,63 @@ TEST(CalcDriveTest, FirstRunAsksForConsentOrTrackingAndATapAnswers) {
         {"--data-dir", china.path(), "--network", "wifi", "--country", "cn", "--tap", "Allow"});
     EXPECT_EQ(tracking["alert"], QJsonValue(QJsonValue::Null));
     EXPECT_EQ(tracking["screen"].toString(), "QVCaculatorViewController");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Stored files as damage and hand edits leave them: the program starts, works and stores, and
+// keeps each damaged file beside the new one as it was.
+TEST(CalcDriveTest, DamagedStoredFilesNeverStopTheProgram) {
+    const struct {
+        const char* name;
+        QByteArray preferences;
+        QByteArray history;
+        bool preferencesSetAside;
+    } rows[] = {
+        // Piano keys at a speed that is no number.
+        {"speed not a number",
+         "[General]\nKey_Speed_Rate=nan\nkeySelectButtonSound=3\n"
+         "[__types]\nKey_Speed_Rate=float\nkeySelectButtonSound=integer\n",
+         {},
+         false},
+        {"endless speed",
+         "[General]\nKey_Speed_Rate=inf\nkeySelectButtonSound=4\n"
+         "[__types]\nKey_Speed_Rate=float\nkeySelectButtonSound=integer\n",
+         {},
+         false},
+        {"junk everywhere", QByteArray("\x00\xff junk\n", 9), "not a database\n", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        const QString preferences = dir.filePath("Preferences/app.parlune.calculator.ini");
+        const QString history = dir.filePath("Documents/History/history.sqlite");
+        writeFile(preferences, row.preferences);
+        if (!row.history.isEmpty())
+            writeFile(history, row.history);
+
+        const DriveRun run = calcDrive({"--data-dir", dir.path(), "--keys", "1 + 2 ="});
+        ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+        const QJsonObject state = QJsonDocument::fromJson(run.out).object();
+        EXPECT_EQ(state["result"].toString(), "3");
+        EXPECT_EQ(state["history"].toArray(), QJsonArray({"1+2=3"}));
+        if (row.preferencesSetAside) {
+            EXPECT_EQ(contents(preferences + ".corrupt"), row.preferences);
+        }
+        if (!row.history.isEmpty()) {
+            EXPECT_EQ(contents(history + ".corrupt"), row.history);
+        }
+    }
 }
 
 QStringList audioFiles(const QString& log) {

@@ -86,68 +86,184 @@ void expectEveryOperationFails() {
     EXPECT_GE(warnings.messages().size(), 7);
 }
 
-// A database with rows in SQLite's default journal mode, as another program might leave it.
-void makeDatabase(const QString& file, int rows) {
+using Notice = DBRecordHelper::Notice;
+
+// A database with rows, as another program or an earlier run might leave it; `wal` as this
+// program leaves its own file.
+void makeDatabase(const QString& file, int rows, bool wal = false, qint64 firstId = 1,
+                  const char* extraColumn = nullptr) {
     RawDatabase raw(file);
-    raw.exec("CREATE TABLE ComputeHistory(pk INTEGER primary key,caculationFormula TEXT,"
-             "caculationDate TEXT,caculationTime INTEGER,caculationResult REAL,calcResult TEXT,"
-             "isNote INTEGER,isCleared INTEGER,clearTime TEXT,noteStr TEXT)");
+    if (wal)
+        raw.exec("PRAGMA journal_mode=WAL");
+    raw.exec(QStringLiteral("CREATE TABLE ComputeHistory(pk INTEGER primary key,"
+                            "caculationFormula TEXT,caculationDate TEXT,caculationTime INTEGER,"
+                            "caculationResult REAL,calcResult TEXT,isNote INTEGER,"
+                            "isCleared INTEGER,clearTime TEXT,noteStr TEXT%1)")
+                 .arg(extraColumn ? QStringLiteral(",") + extraColumn : QString()));
     raw.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
-                            " WHERE i < %1) INSERT INTO ComputeHistory SELECT i, i || '+1=' ||"
-                            " (i + 1), '2024-05-01', i, 0, i + 1, 0, 0, '', '' FROM n")
-                 .arg(rows));
+                            " WHERE i < %1) INSERT INTO ComputeHistory SELECT %2 + i - 1,"
+                            " i || '+1=' || (i + 1), '2024-05-01', i, 0, i + 1, 0, 0, '', ''%3"
+                            " FROM n")
+                 .arg(rows)
+                 .arg(firstId)
+                 .arg(extraColumn ? ", 1" : ""));
 }
 
-struct Damage {
+QList<ComputeHistory> listed() {
+    return ComputeHistory::findRecordsWithClause(ComputeHistory::kOldestFirstClause, {0});
+}
+
+// A damaged or unusual database file and what becomes of it: the program goes on in every
+// case; the rows the list shows; whether the file is set aside (kept byte for byte beside the
+// new one) or left as it was; whether a new calculation is stored; what the person is told.
+struct DamagedInput {
     const char* name;
-    void (*apply)(const QString& file);
+    void (*make)(const QString& file);
+    int listedRows;
+    bool setAside;
+    bool stores;
+    QList<Notice> told;
 };
 
-const Damage kDamages[] = {
-    {"NotADatabase",
-     [](const QString& file) { writeFile(file, QByteArray("not a database\n").repeated(300)); }},
-    {"PagesOverwritten",
+const DamagedInput kDamagedInputs[] = {
+    {"Junk",
+     [](const QString& file) { writeFile(file, QByteArray("not a database\n").repeated(300)); },
+     0,
+     true,
+     true,
+     {Notice::SetAside}},
+    {"CutOff",
      [](const QString& file) {
-         makeDatabase(file, 2000);
+         makeDatabase(file, 2000, true);
+         writeFile(file, contents(file).left(4096 + 2048));
+     },
+     0,
+     true,
+     true,
+     {Notice::SetAside}},
+    {"DamagedPages",
+     [](const QString& file) {
+         makeDatabase(file, 2000, true);
          QByteArray bytes = contents(file);
          const int pageSize = 4096;
          bytes.replace(pageSize, bytes.size() - pageSize,
                        QByteArray(bytes.size() - pageSize, char(0xA5)));
          writeFile(file, bytes);
-     }},
-    {"Truncated",
+     },
+     0,
+     true,
+     true,
+     {Notice::SetAside}},
+    {"Directory",
      [](const QString& file) {
-         makeDatabase(file, 2000);
-         writeFile(file, contents(file).left(4096 + 2048));
-     }},
+         ASSERT_TRUE(QDir().mkpath(file));
+         writeFile(file + "/inside", "kept");
+     },
+     0,
+     true,
+     true,
+     {Notice::SetAside}},
+    // A later version added a column that this one does not fill.
+    {"FutureSchemaWithANotNullColumn",
+     [](const QString& file) { makeDatabase(file, 3, true, 1, "future INTEGER NOT NULL"); },
+     3,
+     false,
+     false,
+     {}},
+    {"RowIdsBeyond32Bits",
+     [](const QString& file) { makeDatabase(file, 3, true, (qint64(1) << 32) + 1); },
+     3,
+     false,
+     true,
+     {}},
 };
 
-void PrintTo(const Damage& damage, std::ostream* out) {
-    *out << damage.name;
+void PrintTo(const DamagedInput& input, std::ostream* out) {
+    *out << input.name;
 }
 
 class DamagedDatabaseTest : public HistoryStoreTest,
-                            public ::testing::WithParamInterface<Damage> {};
+                            public ::testing::WithParamInterface<DamagedInput> {};
 
 } // namespace
 
-TEST_P(DamagedDatabaseTest, EveryOperationFailsAndTheFileIsKept) {
+TEST_P(DamagedDatabaseTest, ProgramGoesOnAndTheFileIsKept) {
+    const DamagedInput& input = GetParam();
     ASSERT_TRUE(QDir().mkpath(databaseFolder()));
-    GetParam().apply(databaseFile());
-    const QByteArray damaged = contents(databaseFile());
+    input.make(databaseFile());
+    const QByteArray before = contents(databaseFile());
+    const QString asideFile = databaseFile() + ".corrupt";
+    DBRecordHelper& helper = DBRecordHelper::sharedHelper();
 
-    expectEveryOperationFails();
-    expectEveryOperationFails();
+    StoreWarnings warnings;
+    EXPECT_EQ(listed().size(), input.listedRows);
+    ComputeHistory row = calculation("7+1=8", 9000, "8");
+    EXPECT_EQ(row.insertRecord(), input.stores);
+    if (!input.stores) {
+        EXPECT_FALSE(helper.lastFailureIsPassing()) << "no use in trying again";
+    }
+    EXPECT_EQ(helper.takeNotices(), input.told);
+    EXPECT_EQ(listed().size(), input.listedRows + (input.stores ? 1 : 0));
 
-    EXPECT_TRUE(QFile::exists(databaseFile()));
-    EXPECT_EQ(QFileInfo(databaseFile()).size(), damaged.size());
-    if (qstrcmp(GetParam().name, "NotADatabase") == 0) {
-        EXPECT_EQ(contents(databaseFile()), damaged);
+    EXPECT_EQ(QFileInfo::exists(asideFile), input.setAside);
+    if (input.setAside) {
+        EXPECT_FALSE(warnings.messages().filter("set aside").isEmpty());
+        if (QFileInfo(asideFile).isDir()) {
+            EXPECT_EQ(contents(asideFile + "/inside"), "kept");
+        } else {
+            EXPECT_EQ(contents(asideFile), before);
+        }
+        // Opening again tells nothing new.
+        helper.databaseQueue();
+        EXPECT_TRUE(helper.takeNotices().isEmpty()) << "told once";
+    } else if (!input.stores) {
+        EXPECT_EQ(contents(databaseFile()), before);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, DamagedDatabaseTest, ::testing::ValuesIn(kDamages),
+INSTANTIATE_TEST_SUITE_P(Inputs, DamagedDatabaseTest, ::testing::ValuesIn(kDamagedInputs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HistoryStoreTest, RowIdsAreSixtyFourBits) {
+    ASSERT_TRUE(QDir().mkpath(databaseFolder()));
+    const qint64 big = (qint64(1) << 31) + 5;
+    makeDatabase(databaseFile(), 1, true, big);
+    ComputeHistory added = calculation("2+2=4", 2000, "4");
+    ASSERT_TRUE(added.insertRecord());
+    EXPECT_EQ(added.pk(), big + 1);
+    const QList<ComputeHistory> rows = listed();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.first().pk(), big);
+    EXPECT_TRUE(rows.last().deleteRecord());
+    ComputeHistory changed = rows.first();
+    changed.setNoteStr("kept");
+    EXPECT_TRUE(changed.updateRecord());
+    const QList<ComputeHistory> after = listed();
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after.first().noteStr(), "kept");
+}
+
+TEST_F(HistoryStoreTest, AnotherProgramsWriteLockLetsReadsThroughAndStoresWait) {
+    ComputeHistory first = calculation("1+1=2", 1000, "2");
+    ASSERT_TRUE(first.insertRecord());
+    RawDatabase other(databaseFile());
+    other.exec("BEGIN IMMEDIATE");
+    other.exec("INSERT INTO ComputeHistory(caculationFormula, caculationTime, isCleared)"
+               " VALUES ('9+9=18', 5000, 0)");
+
+    EXPECT_EQ(formulas(listed()), QStringList{"1+1=2"});
+    StoreWarnings warnings;
+    ComputeHistory second = calculation("2+2=4", 2000, "4");
+    EXPECT_FALSE(second.insertRecord());
+    EXPECT_TRUE(DBRecordHelper::sharedHelper().lastFailureIsPassing());
+    EXPECT_TRUE(DBRecordHelper::sharedHelper().takeNotices().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(databaseFile()));
+    EXPECT_FALSE(QFileInfo::exists(databaseFile() + ".corrupt"));
+
+    other.exec("COMMIT");
+    EXPECT_TRUE(second.insertRecord());
+    EXPECT_EQ(formulas(listed()), (QStringList{"1+1=2", "2+2=4", "9+9=18"}));
+}
 
 TEST_F(HistoryStoreTest, OpeningIsTriedAgainAfterAFailure) {
     // A file where the database folder belongs keeps the database from opening.
@@ -165,9 +281,13 @@ TEST_F(HistoryStoreTest, OpeningIsTriedAgainAfterAFailure) {
         QStringList{"1+1=2"});
 }
 
-TEST_F(HistoryStoreTest, ReadOnlyFolderKeepsRowsReadableAndRefusesWrites) {
+class ReadOnlyFolderTest : public HistoryStoreTest, public ::testing::WithParamInterface<bool> {};
+
+// In either journal mode: a file this program wrote is in write-ahead mode, which needs to make
+// files beside it to be read at all.
+TEST_P(ReadOnlyFolderTest, KeepsRowsReadableAndRefusesWrites) {
     ASSERT_TRUE(QDir().mkpath(databaseFolder()));
-    makeDatabase(databaseFile(), 3);
+    makeDatabase(databaseFile(), 3, GetParam());
     const QByteArray before = contents(databaseFile());
     ReadOnlyFolder readOnly(databaseFolder());
     if (!readOnly.holds())
@@ -176,9 +296,11 @@ TEST_F(HistoryStoreTest, ReadOnlyFolderKeepsRowsReadableAndRefusesWrites) {
     EXPECT_EQ(
         formulas(ComputeHistory::findRecordsWithClause(ComputeHistory::kNewestFirstClause, {0})),
         (QStringList{"3+1=4", "2+1=3", "1+1=2"}));
+    EXPECT_EQ(DBRecordHelper::sharedHelper().takeNotices(), QList<Notice>{Notice::NotSaving});
     StoreWarnings warnings;
     ComputeHistory row = calculation("4+1=5", 4000, "5");
     EXPECT_FALSE(row.insertRecord());
+    EXPECT_FALSE(DBRecordHelper::sharedHelper().lastFailureIsPassing());
     EXPECT_EQ(row.pk(), 0);
     QList<ComputeHistory> rows =
         ComputeHistory::findRecordsWithClause(ComputeHistory::kOldestFirstClause, {0});
@@ -187,3 +309,6 @@ TEST_F(HistoryStoreTest, ReadOnlyFolderKeepsRowsReadableAndRefusesWrites) {
     EXPECT_FALSE(warnings.messages().isEmpty());
     EXPECT_EQ(contents(databaseFile()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(JournalModes, ReadOnlyFolderTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Wal" : "Rollback"; });

@@ -18,6 +18,10 @@
 
 #include <limits>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using platform::UserDefaults;
 
 namespace {
@@ -178,34 +182,120 @@ TEST_F(UserDefaultsTest, UnsavedWritesAreFlushedOnDestructionAndAtQuit) {
     EXPECT_TRUE(UserDefaults(path()).keys().isEmpty());
 }
 
-TEST_F(UserDefaultsTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
+// Files as a crash, a disk fault or a hand edit leave them: whether the file is set aside
+// (kept byte for byte beside the new one) and which values are read from it.
+TEST_F(UserDefaultsTest, AFileThatDoesNotReadCleanlyIsKeptAndItsReadableValuesToo) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char* name;
         QByteArray bytes;
+        bool setAside;
+        QVariantMap kept;
     } rows[] = {
-        {"binary junk", QByteArray("[General\n\x00\xff\xfe k = = =\n", 22)},
-        {"integer that is text", "[General]\nk=abc\n[__types]\nk=integer\n"},
-        {"bool that is text", "[General]\nk=maybe\n[__types]\nk=bool\n"},
-        {"list that is text", "[General]\nk=1, 2\n[__types]\nk=list\n"},
-        {"unknown type", "[General]\nk=1\n[__types]\nk=complex\n"},
-        {"unreadable variant", "[General]\nk=@Variant(garbage)\n"},
-        {"stray group", "[General]\nk=1\n[other]\nx=2\n"},
+        {"binary junk", QByteArray("[General\n\x00\xff\xfe k = = =\n", 22), true, {}},
+        {"text junk", "Dear diary,\nthis is no settings file.\n", true, {}},
+        {"junk among values",
+         "[General]\nskin=3\nsome words\n[__types]\nskin=integer\n",
+         true,
+         {{"skin", qint64(3)}}},
+        {"cut off", "[General]\na=1\nb=2\n[__types]\na=integer\nb=integ", true, {{"a", qint64(1)}}},
+        {"integer that is text",
+         "[General]\nk=abc\nn=2\n[__types]\nk=integer\nn=integer\n",
+         true,
+         {{"n", qint64(2)}}},
+        {"integer out of range",
+         "[General]\nk=99999999999999999999\nn=2\n[__types]\nk=integer\nn=integer\n",
+         true,
+         {{"n", qint64(2)}}},
+        {"float out of range", "[General]\nk=1e39\n[__types]\nk=float\n", true, {}},
+        {"bool that is text", "[General]\nk=maybe\n[__types]\nk=bool\n", true, {}},
+        {"list that is text", "[General]\nk=1, 2\n[__types]\nk=list\n", true, {}},
+        {"unknown type", "[General]\nk=1\n[__types]\nk=complex\n", true, {}},
+        {"unreadable variant", "[General]\nk=@Variant(garbage)\n", true, {}},
+        {"stray group", "[General]\nk=1\n[other]\nx=2\n", true, {{"k", QString("1")}}},
+        // A number that is no number is a number still: the readers of each key decide.
+        {"not a number", "[General]\nk=nan\n[__types]\nk=double\n", false, {{"k", nan}}},
+        {"comma-separated text",
+         "[General]\nk=a, b\n",
+         false,
+         {{"k", QVariantList{QString("a"), QString("b")}}}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        QFile::remove(path());
         QFile::remove(path() + ".corrupt");
         writeFile(row.bytes);
         LogCapture log;
         UserDefaults d(path());
-        EXPECT_TRUE(d.keys().isEmpty());
-        EXPECT_EQ(fileBytes(path() + ".corrupt"), row.bytes);
-        EXPECT_FALSE(QFileInfo::exists(path()));
-        EXPECT_TRUE(log.contains("set aside")) << log.lines().join("\n").toStdString();
+        EXPECT_EQ(d.keys(), row.kept.keys());
+        for (auto it = row.kept.begin(); it != row.kept.end(); ++it) {
+            EXPECT_EQ(d.object(it.key()).metaType(), it.value().metaType());
+            EXPECT_EQ(d.object(it.key()).toString(), it.value().toString());
+        }
+        EXPECT_EQ(log.contains("set aside"), row.setAside) << log.lines().join("\n").toStdString();
+        if (row.setAside) {
+            EXPECT_EQ(fileBytes(path() + ".corrupt"), row.bytes);
+            EXPECT_FALSE(QFileInfo::exists(path()));
+        } else {
+            EXPECT_EQ(fileBytes(path()), row.bytes);
+        }
 
-        d.setInteger("k", 1);
+        // What was read is written again, in the type it was read with.
+        d.setInteger("added", 1);
         ASSERT_TRUE(d.synchronize());
-        EXPECT_EQ(UserDefaults(path()).integer("k"), 1);
+        UserDefaults reread(path());
+        EXPECT_EQ(reread.integer("added"), 1);
+        for (auto it = row.kept.begin(); it != row.kept.end(); ++it) {
+            EXPECT_EQ(reread.object(it.key()).metaType(), it.value().metaType());
+            EXPECT_EQ(reread.object(it.key()).toString(), it.value().toString());
+        }
+        if (row.setAside) {
+            EXPECT_EQ(fileBytes(path() + ".corrupt"), row.bytes) << "never overwritten";
+        }
     }
+}
+
+TEST_F(UserDefaultsTest, ReadableValuesOfADamagedFileAreWrittenBackWithoutAnyChange) {
+    writeFile("[General]\nskin=3\nk=abc\n[__types]\nskin=integer\nk=integer\n");
+    { UserDefaults d(path()); }
+    EXPECT_EQ(UserDefaults(path()).integer("skin"), 3);
+    EXPECT_TRUE(QFileInfo::exists(path() + ".corrupt"));
+}
+
+TEST_F(UserDefaultsTest, TwoWritersKeepEachOthersKeysAndTheLastWinsPerKey) {
+    UserDefaults first(path());
+    UserDefaults second(path());
+    first.setInteger("skin", 1);
+    first.setInteger("sound", 1);
+    ASSERT_TRUE(first.synchronize());
+    second.setInteger("sound", 2);
+    second.setInteger("speed", 2);
+    ASSERT_TRUE(second.synchronize());
+    first.remove("skin");
+    ASSERT_TRUE(first.synchronize());
+
+    UserDefaults reread(path());
+    EXPECT_EQ(reread.keys(), (QStringList{"sound", "speed"}));
+    EXPECT_EQ(reread.integer("sound"), 2);
+    EXPECT_EQ(first.integer("speed"), 2) << "a write also reads what others wrote";
+}
+
+TEST_F(UserDefaultsTest, LeftoversOfAWriteInProgressElsewhereAreLeftAlone) {
+    writeFile("[General]\nk=1\n");
+    const QString leftover = path() + ".sync-abc123";
+    QFile(leftover).open(QIODevice::WriteOnly);
+    {
+        // Another process in the middle of a write holds the lock.
+        const int fd =
+            ::open(QFile::encodeName(path() + ".lock").constData(), O_RDWR | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        UserDefaults d(path());
+        EXPECT_TRUE(QFileInfo::exists(leftover));
+        ::close(fd);
+    }
+    UserDefaults d(path());
+    EXPECT_FALSE(QFileInfo::exists(leftover));
 }
 
 TEST_F(UserDefaultsTest, UnreadableFileNeverStopsTheProgram) {

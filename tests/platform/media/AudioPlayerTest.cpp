@@ -1,6 +1,8 @@
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/MediaTestSupport.h"
 
+#include <limits>
+
 using platform::AudioPlayer;
 
 class AudioPlayerTest : public MediaTest {
@@ -18,8 +20,15 @@ TEST_F(AudioPlayerTest, RatePlaysFasterOrSlowerOnlyWhenEnabled) {
         bool enable;
         float rate;
         float effective;
-    } cases[] = {{true, 1.0f, 1.0f}, {true, 1.5f, 1.5f}, {true, 0.5f, 0.5f},
-                 {true, 3.0f, 1.5f}, {true, 0.1f, 0.5f}, {false, 1.5f, 1.0f}};
+    } cases[] = {{true, 1.0f, 1.0f},
+                 {true, 1.5f, 1.5f},
+                 {true, 0.5f, 0.5f},
+                 {true, 3.0f, 1.5f},
+                 {true, 0.1f, 0.5f},
+                 {false, 1.5f, 1.0f},
+                 {true, std::numeric_limits<float>::quiet_NaN(), 1.0f},
+                 {true, std::numeric_limits<float>::infinity(), 1.5f},
+                 {true, -std::numeric_limits<float>::infinity(), 0.5f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.enable << " " << c.rate);
         events->lines.clear();

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using platform::PcmBuffer;
 
 namespace {
@@ -61,6 +63,16 @@ TEST(PcmBuffer, UnreadableFilesFailWithAReason) {
         QString error;
         EXPECT_FALSE(PcmBuffer::decode(path, &error));
         EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    }
+}
+
+TEST(PcmBuffer, SpeedsThatAreNoSpeedMakeNoSound) {
+    const PcmBuffer tone{std::vector<float>(22050, 0.5f), 22050};
+    for (const double speed : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity()}) {
+        const PcmBuffer out = tone.resampled(44100, speed);
+        EXPECT_TRUE(out.samples.empty()) << speed;
+        EXPECT_EQ(out.sampleRate, 44100);
     }
 }
 

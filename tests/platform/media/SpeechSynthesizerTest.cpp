@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <algorithm>
 
+#include <limits>
+
 using platform::SpeechSynthesizer;
 using platform::SpeechUtterance;
 using platform::SpeechVoice;
@@ -58,8 +60,16 @@ TEST(SpeechUtterance, RateScaleMapsOntoWordsPerMinute) {
     const struct {
         float rate;
         int wpm;
-    } cases[] = {{-1.0f, 80}, {0.0f, 80},  {0.25f, 128}, {0.5f, 175},
-                 {0.6f, 230}, {1.0f, 450}, {2.0f, 450}};
+    } cases[] = {{-1.0f, 80},
+                 {0.0f, 80},
+                 {0.25f, 128},
+                 {0.5f, 175},
+                 {0.6f, 230},
+                 {1.0f, 450},
+                 {2.0f, 450},
+                 {std::numeric_limits<float>::quiet_NaN(), 175},
+                 {std::numeric_limits<float>::infinity(), 450},
+                 {-std::numeric_limits<float>::infinity(), 80}};
     for (const auto& c : cases) {
         SpeechUtterance spoken("7");
         spoken.setRate(c.rate);

@@ -110,8 +110,11 @@ TEST_F(Overlays, ToastShowsHidesAfterItsDelayAndRemovesItself) {
     EXPECT_EQ(toast->detailsLabel()->textColor(), QColor(Qt::black));
     EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents))
         << "a toast lets touches through";
+    advance(ProgressHUD::kAnimationDuration);
+    const QPoint onText = toast->detailsLabel()->geometry().center();
+    EXPECT_EQ(host->childAt(onText), nullptr) << "once faded in too, on its text too";
 
-    advance(3.0);
+    advance(3.0 - ProgressHUD::kAnimationDuration);
     ASSERT_TRUE(toast) << "the fade starts after the delay";
     advance(ProgressHUD::kAnimationDuration);
     EXPECT_TRUE(toast.isNull());

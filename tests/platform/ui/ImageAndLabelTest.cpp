@@ -171,6 +171,60 @@ TEST_F(Views, LabelsAlignTextVerticallyAndShrinkToFit) {
     EXPECT_DOUBLE_EQ(label.effectiveFontSize(), platform::Font::size(label.font()));
 }
 
+TEST_F(Views, ShrinkingFindsTheLargestSizeThatFits) {
+    Label label(window.get());
+    label.setGeometry(0, 0, 300, 40);
+    label.setFont(platform::Font::system(40));
+    label.setAdjustsFontSizeToFitWidth(true);
+    label.setMinimumScaleFactor(0.1);
+    label.show();
+    const auto width = [&](double size) {
+        QFont f = label.font();
+        platform::Font::setSize(f, size);
+        return QFontMetricsF(f).horizontalAdvance(label.text());
+    };
+    for (const int digits : {12, 20, 40, 70}) {
+        label.setText(QString(digits, u'8'));
+        SCOPED_TRACE(digits);
+        const double size = label.effectiveFontSize();
+        EXPECT_LE(width(size), 300);
+        EXPECT_GT(width(size + 0.5), 300) << "no larger size fits";
+    }
+}
+
+TEST_F(Views, AVeryLongLineLooksLikeAnyLineLongerThanTheLabel) {
+    Label label(window.get());
+    label.setGeometry(0, 0, 200, 40);
+    label.setFont(platform::Font::system(20));
+    label.setTextColor(Qt::black);
+    label.setAdjustsFontSizeToFitWidth(true);
+    label.setMinimumScaleFactor(1);
+    label.show();
+    for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignRight}) {
+        label.setTextAlignment(alignment);
+        label.setText("1+" + QString(300, u'7') + "=2");
+        const QImage longer = label.grab().toImage();
+        label.setText("1+" + QString(1'000'000, u'7') + "=2");
+        EXPECT_EQ(label.grab().toImage(), longer);
+        EXPECT_EQ(label.effectiveFontSize(), 20);
+    }
+}
+
+TEST_F(Views, ALongLineIsMeasuredInPiecesToTheSameWidth) {
+    Label label(window.get());
+    label.setFont(platform::Font::system(19));
+    const QFontMetricsF metrics(label.font());
+    for (const int terms : {1, 40, 700}) {
+        const QString line = QString("12345678+").repeated(terms);
+        label.setText(line);
+        EXPECT_NEAR(label.lineWidth(), metrics.horizontalAdvance(line), 0.01 * terms + 0.5)
+            << terms;
+        label.setText(line + "9");
+        EXPECT_NEAR(label.lineWidth(), metrics.horizontalAdvance(line + "9"), 0.01 * terms + 0.5)
+            << terms;
+    }
+}
+
 TEST_F(Views, ButtonsFallBackToTheNormalStateAndFollowTheTouch) {
     platform::Button button(window.get());
     button.setGeometry(0, 0, 80, 80);
