@@ -22,11 +22,11 @@ constexpr int heapEvaluations = 1000000;
 // A small fixed generator, so that every run times the same lines.
 class Lines {
 public:
-    explicit Lines(quint32 seed) : m_state(seed) {}
+    explicit Lines(quint32 seed) : state_(seed) {}
 
     quint32 next(quint32 bound) {
-        m_state = m_state * 1664525u + 1013904223u;
-        return (m_state >> 8) % bound;
+        state_ = state_ * 1664525u + 1013904223u;
+        return (state_ >> 8) % bound;
     }
 
     std::string number() {
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    quint32 m_state;
+    quint32 state_;
 };
 
 struct Corpus {

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace NSString {
@@ -199,7 +200,12 @@ QString decimalNumberParluneWithNSNumber(double number) {
 QString decimalNumberWithDouble(double value) {
     if (!std::isfinite(value))
         return kResultErrorText;
-    QString text = QString::number(value, 'f', 6);
+    // C's "%f" rounds exact binary ties as the C library does (1/128 -> "0.007812"), which
+    // Qt's own conversion does not.
+    const int size = std::snprintf(nullptr, 0, "%f", value);
+    QByteArray printed(size, Qt::Uninitialized);
+    std::snprintf(printed.data(), size_t(size) + 1, "%f", value);
+    QString text = QString::fromLatin1(printed);
     while (text.endsWith(u'0'))
         text.chop(1);
     if (text.endsWith(u'.'))

@@ -1,12 +1,16 @@
 #include "calculator/OXLOClassicCalcViewController.h"
 
+#include "calculator/CalculatorKeyboard.h"
+#include "calculator/CalculatorKeys.h"
 #include "calculator/CalculatorNotifications.h"
 #include "calculator/OXLOHistoryTableViewCell.h"
+#include "calculator/OXLOLedLineLabel.h"
 #include "calculator/QVCalculatorInputModel.h"
 #include "calculator/sound/QVSoundManager.h"
 #include "calculator/themes/OXLOCalcTheme.h"
 #include "calculator/themes/OXLOCalcThemeTypesCreator.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Pasteboard.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -34,6 +38,9 @@ namespace {
 
 constexpr char kCopyKey[] = "Copy";
 constexpr char kMoveupImage[] = "oxlo_keyboard_moveup";
+// What screen readers say the two displays are; their names are the texts they show.
+constexpr char kResultDescription[] = "Result";
+constexpr char kLineDescription[] = "Typed line";
 constexpr char kResultFont[] = "DS-Digital-Bold";
 constexpr char kFormulaFont[] = "DS-Digital";
 constexpr double kPhoneResultFontSize = 65;
@@ -54,6 +61,10 @@ constexpr int kKeyRows = 6;
 constexpr double kLedShare = 0.3;
 constexpr double kResultMinimumScale = 0.3;
 
+// The size of a key in a phone-sized window, where the key glyphs are drawn at their own size;
+// larger keys draw them larger.
+constexpr QSizeF kPhoneKeySize(85, 83);
+
 struct Metrics {
     int margin;
     int keyGap;
@@ -61,11 +72,13 @@ struct Metrics {
     // Distance of the texts from the LED picture's edges.
     int glassInsetX;
     int glassInsetY;
+    // Room between the result's baseline area and the glass's lower frame.
+    int resultBottomRoom;
     int moveupHeight;
 };
 
-constexpr Metrics kPhoneMetrics{12, 8, 150, 16, 10, 44};
-constexpr Metrics kTabletMetrics{20, 14, 300, 28, 16, 56};
+constexpr Metrics kPhoneMetrics{12, 8, 150, 16, 10, 6, 44};
+constexpr Metrics kTabletMetrics{20, 14, 300, 28, 16, 14, 56};
 
 const Metrics& metrics() {
     return platform::Window::isPadIdiom() ? kTabletMetrics : kPhoneMetrics;
@@ -74,65 +87,47 @@ const Metrics& metrics() {
 using Key = OXLOClassicCalcViewController::Key;
 using Picture = const platform::Image& (OXLOCalcTheme::*)() const;
 
-// A key: its name for drivers, the theme's pictures for it, its place on the keypad (row and
-// column) and what it does.
+// A key: the calculator key it presses (none for the four function keys, named for drivers
+// by `functionName`), the theme's pictures for it and its place on the keypad (row and column).
 struct KeySpec {
-    const char* objectName;
+    std::optional<CalculatorKeys::Key> key;
+    const char* functionName;
+    const char* accessibleName;
     Picture background;
     Picture glyph;
     int row;
     int column;
-    int tag;
-    void (QVCalculatorInputModel::*action)();
-    // The English name of a key that shows only a picture.
-    const char* accessibleName = nullptr;
 };
-
-constexpr int kPointTag = 110;
-constexpr int digitTag(int digit) {
-    return 100 + digit;
-}
 
 // In the order of OXLOClassicCalcViewController::Key.
 const std::array<KeySpec, OXLOClassicCalcViewController::KeyCount>& keySpecs() {
     using T = OXLOCalcTheme;
-    using M = QVCalculatorInputModel;
+    using C = CalculatorKeys::Key;
     static const std::array<KeySpec, OXLOClassicCalcViewController::KeyCount> specs{{
-        {"settingButton", &T::settingsButtonBgImage, &T::settingsButtonImage, 0, 0, 0, nullptr,
-         "Settings"},
-        {"historyButton", &T::historyButtonBgImage, &T::historyButtonImage, 0, 1, 0, nullptr,
-         "History"},
-        {"soundButton", &T::soundButtonBgImage, &T::soundButtonImage, 0, 2, 0, nullptr, "Sound"},
-        {"key_BS", &T::backspaceButtonBgImage, &T::backspaceButtonImage, 0, 3, 0,
-         &M::onInputDeleteParluneButtonTouched, "Delete"},
-        {"key_AC", &T::acButtonBgImage, &T::acButtonImage, 1, 0, 0, &M::onAcParluneButtonTouched},
-        {"key_open", &T::leftPairButtonBgImage, &T::leftPairButtonImage, 1, 1, 0,
-         &M::onLeftPairParluneButtonTouched},
-        {"key_close", &T::rightPairButtonBgImage, &T::rightPairButtonImage, 1, 2, 0,
-         &M::onRightPairParluneButtonTouched},
-        {"key_divide", &T::divideButtonBgImage, &T::divideButtonImage, 1, 3, 0,
-         &M::onDivideParluneButtonTouched},
-        {"key_multiply", &T::multiplyButtonBgImage, &T::multiplyButtonImage, 2, 3, 0,
-         &M::onMutiplyParluneButtonTouched},
-        {"key_minus", &T::subtractButtonBgImage, &T::subtractButtonImage, 3, 3, 0,
-         &M::onSubtractParluneButtonTouched},
-        {"key_plus", &T::plusButtonBgImage, &T::plusButtonImage, 4, 3, 0,
-         &M::onPlusParluneButtonTouched},
-        {"key_7", &T::sevenButtonBgImage, &T::sevenButtonImage, 2, 0, digitTag(7), nullptr},
-        {"key_8", &T::eightButtonBgImage, &T::eightButtonImage, 2, 1, digitTag(8), nullptr},
-        {"key_9", &T::nineButtonBgImage, &T::nineButtonImage, 2, 2, digitTag(9), nullptr},
-        {"key_4", &T::fourButtonBgImage, &T::fourButtonImage, 3, 0, digitTag(4), nullptr},
-        {"key_5", &T::fiveButtonBgImage, &T::fiveButtonImage, 3, 1, digitTag(5), nullptr},
-        {"key_6", &T::sixButtonBgImage, &T::sixButtonImage, 3, 2, digitTag(6), nullptr},
-        {"key_1", &T::oneButtonBgImage, &T::oneButtonImage, 4, 0, digitTag(1), nullptr},
-        {"key_2", &T::twoButtonBgImage, &T::twoButtonImage, 4, 1, digitTag(2), nullptr},
-        {"key_3", &T::threeButtonBgImage, &T::threeButtonImage, 4, 2, digitTag(3), nullptr},
-        {"key_0", &T::zeroButtonBgImage, &T::zeroButtonImage, 5, 1, digitTag(0), nullptr},
-        {"key_point", &T::pointButtonBgImage, &T::pointButtonImage, 5, 2, kPointTag, nullptr},
-        {"key_percent", &T::percentbuttonBgImage, &T::percentbuttonImage, 5, 0, 0,
-         &M::onPercentParluneButtonTouched},
-        {"key_equal", &T::enterButtonBgImage, &T::enterButtonImage, 5, 3, 0,
-         &M::onEnterParluneButtonTouched},
+        {{}, "settingButton", "Settings", &T::settingsButtonBgImage, &T::settingsButtonImage, 0, 0},
+        {{}, "historyButton", "History", &T::historyButtonBgImage, &T::historyButtonImage, 0, 1},
+        {{}, "soundButton", "Sound", &T::soundButtonBgImage, &T::soundButtonImage, 0, 2},
+        {C::Backspace, {}, {}, &T::backspaceButtonBgImage, &T::backspaceButtonImage, 0, 3},
+        {C::AC, {}, {}, &T::acButtonBgImage, &T::acButtonImage, 1, 0},
+        {C::LeftPair, {}, {}, &T::leftPairButtonBgImage, &T::leftPairButtonImage, 1, 1},
+        {C::RightPair, {}, {}, &T::rightPairButtonBgImage, &T::rightPairButtonImage, 1, 2},
+        {C::Divide, {}, {}, &T::divideButtonBgImage, &T::divideButtonImage, 1, 3},
+        {C::Multiply, {}, {}, &T::multiplyButtonBgImage, &T::multiplyButtonImage, 2, 3},
+        {C::Minus, {}, {}, &T::subtractButtonBgImage, &T::subtractButtonImage, 3, 3},
+        {C::Plus, {}, {}, &T::plusButtonBgImage, &T::plusButtonImage, 4, 3},
+        {C::Seven, {}, {}, &T::sevenButtonBgImage, &T::sevenButtonImage, 2, 0},
+        {C::Eight, {}, {}, &T::eightButtonBgImage, &T::eightButtonImage, 2, 1},
+        {C::Nine, {}, {}, &T::nineButtonBgImage, &T::nineButtonImage, 2, 2},
+        {C::Four, {}, {}, &T::fourButtonBgImage, &T::fourButtonImage, 3, 0},
+        {C::Five, {}, {}, &T::fiveButtonBgImage, &T::fiveButtonImage, 3, 1},
+        {C::Six, {}, {}, &T::sixButtonBgImage, &T::sixButtonImage, 3, 2},
+        {C::One, {}, {}, &T::oneButtonBgImage, &T::oneButtonImage, 4, 0},
+        {C::Two, {}, {}, &T::twoButtonBgImage, &T::twoButtonImage, 4, 1},
+        {C::Three, {}, {}, &T::threeButtonBgImage, &T::threeButtonImage, 4, 2},
+        {C::Zero, {}, {}, &T::zeroButtonBgImage, &T::zeroButtonImage, 5, 1},
+        {C::Point, {}, {}, &T::pointButtonBgImage, &T::pointButtonImage, 5, 2},
+        {C::Percent, {}, {}, &T::percentbuttonBgImage, &T::percentbuttonImage, 5, 0},
+        {C::Enter, {}, {}, &T::enterButtonBgImage, &T::enterButtonImage, 5, 3},
     }};
     return specs;
 }
@@ -141,23 +136,6 @@ const std::array<KeySpec, OXLOClassicCalcViewController::KeyCount>& keySpecs() {
 constexpr std::array<Key, 11> kNumberKeys{Key::SevenKey, Key::EightKey, Key::NineKey, Key::FourKey,
                                           Key::FiveKey,  Key::SixKey,   Key::OneKey,  Key::TwoKey,
                                           Key::ThreeKey, Key::ZeroKey,  Key::PointKey};
-
-// The typed line on the LED glass. The segment font draws "x" as a letter, so the line shows
-// the multiplication sign in its place; its text stays the typed line.
-class LedLineLabel : public platform::Label {
-public:
-    using platform::Label::Label;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setFont(font());
-        painter.setPen(textColor());
-        QString shown = shownText();
-        shown.replace(QLatin1Char('x'), QChar(0x00D7));
-        painter.drawText(contentsRect(), int(alignment()), shown);
-    }
-};
 
 // The picture of a pressed key: the key's picture, shaded, with the same cap insets.
 platform::Image pressedLook(const platform::Image& image) {
@@ -204,6 +182,8 @@ void OXLOClassicCalcViewController::viewDidLoad() {
 
     setupHistoryTableView();
     platform::View::bringToFront(moveupButton_);
+    keyboard_ = new CalculatorKeyboard(
+        view(), [this] { platform::Pasteboard::general().setString(resultLabel_->text()); });
 
     QObject::connect(settingsButton(), &QAbstractButton::clicked, settingsButton(),
                      [this] { onSettingsButtonTouched(); });
@@ -228,6 +208,7 @@ void OXLOClassicCalcViewController::viewDidLoad() {
 
 void OXLOClassicCalcViewController::viewDidAppear(bool animated) {
     KelvorBaseViewController::viewDidAppear(animated);
+    keyboard_->takeFocus();
     setContentViewBottomLayoutConstraint(adapteSafeAreaInset(view()).bottom() +
                                          sizeOfBannerAdView().height());
     const qint64 selected = OXLOCalcThemeTypesCreator::selectedParluneThemeType();
@@ -250,32 +231,40 @@ void OXLOClassicCalcViewController::buildViews() {
     contentView_->setObjectName(QStringLiteral("contentView"));
 
     ledScreenImageView_ = new platform::ImageView(contentView_);
-    calcFormulaLabel_ = new LedLineLabel(contentView_);
+    calcFormulaLabel_ = new OXLOLedLineLabel(contentView_);
     calcFormulaLabel_->setObjectName(QStringLiteral("formulaLine"));
+    calcFormulaLabel_->setAccessibleDescription(QString::fromLatin1(kLineDescription));
     calcFormulaLabel_->setTextAlignment(Qt::AlignRight);
     calcFormulaLabel_->setTextColor(kLedInk);
-    resultLabel_ = new platform::Label(contentView_);
+    resultLabel_ = new OXLOLedLineLabel(contentView_);
     resultLabel_->setObjectName(QStringLiteral("resultLabel"));
+    resultLabel_->setAccessibleDescription(QString::fromLatin1(kResultDescription));
     resultLabel_->setTextAlignment(Qt::AlignRight);
     resultLabel_->setTextColor(kLedInk);
     resultLabel_->setAdjustsFontSizeToFitWidth(true);
     resultLabel_->setMinimumScaleFactor(kResultMinimumScale);
+    // Past its smallest size a result loses its last digits behind a shortening mark, never its
+    // first ones unseen.
+    resultLabel_->setLineBreakMode(Qt::ElideRight);
 
     topHistoryPlaceholderView_ = new QWidget(contentView_);
     historyRecordPlaceholderView_ = new QWidget(contentView_);
     historyRecordPlaceholderView_->setObjectName(QStringLiteral("historyRecordPlaceholderView"));
     moveupButton_ = new platform::Button(historyRecordPlaceholderView_);
     moveupButton_->setObjectName(QStringLiteral("moveupButton"));
+    moveupButton_->setAccessibleName(QStringLiteral("Back"));
     moveupButton_->setImage(platform::Image::named(QString::fromLatin1(kMoveupImage)));
     platform::Animation::setAlpha(moveupButton_, 0);
 
     keyboardView_ = new QWidget(contentView_);
     keyboardView_->setObjectName(QStringLiteral("keyboardView"));
     for (int i = 0; i < KeyCount; ++i) {
+        const KeySpec& spec = keySpecs()[i];
         auto* key = new platform::Button(keyboardView_);
-        key->setObjectName(QString::fromLatin1(keySpecs()[i].objectName));
-        if (const char* name = keySpecs()[i].accessibleName)
-            key->setAccessibleName(QString::fromLatin1(name));
+        key->setObjectName(spec.key ? CalculatorKeys::objectName(*spec.key)
+                                    : QString::fromLatin1(spec.functionName));
+        key->setAccessibleName(spec.key ? CalculatorKeys::accessibleName(*spec.key)
+                                        : QString::fromLatin1(spec.accessibleName));
         keys_[i] = key;
     }
 }
@@ -283,7 +272,7 @@ void OXLOClassicCalcViewController::buildViews() {
 void OXLOClassicCalcViewController::setupParluneNumberButtonsActions() {
     for (const Key which : kNumberKeys) {
         platform::Button* key = keys_[which];
-        key->setTag(keySpecs()[which].tag);
+        key->setTag(CalculatorKeys::tag(*keySpecs()[which].key));
         QObject::connect(key, &QAbstractButton::clicked, key,
                          [this, key] { input_->onNumberParluneButtonTouched(int(key->tag())); });
     }
@@ -291,10 +280,11 @@ void OXLOClassicCalcViewController::setupParluneNumberButtonsActions() {
 
 void OXLOClassicCalcViewController::setupParluneOperateButtonsActions() {
     for (int i = 0; i < KeyCount; ++i) {
-        if (!keySpecs()[i].action)
+        const std::optional<CalculatorKeys::Key> which = keySpecs()[i].key;
+        if (!which || CalculatorKeys::tag(*which))
             continue;
         QObject::connect(keys_[i], &QAbstractButton::clicked, keys_[i],
-                         [this, action = keySpecs()[i].action] { (input_.get()->*action)(); });
+                         [this, which] { CalculatorKeys::press(*input_, *which); });
     }
 }
 
@@ -387,9 +377,9 @@ void OXLOClassicCalcViewController::layoutParluneContent() {
     const int lineHeight = int(std::ceil(QFontMetrics(calcFormulaLabel_->font()).height()));
     calcFormulaLabel_->setGeometry(glass.left(), glass.top(), glass.width(),
                                    std::min(lineHeight, glass.height()));
-    resultLabel_->setGeometry(glass.left(), calcFormulaLabel_->geometry().bottom() + 1,
-                              glass.width(),
-                              std::max(0, glass.bottom() - calcFormulaLabel_->geometry().bottom()));
+    resultLabel_->setGeometry(
+        glass.left(), calcFormulaLabel_->geometry().bottom() + 1, glass.width(),
+        std::max(0, glass.bottom() - m.resultBottomRoom - calcFormulaLabel_->geometry().bottom()));
 
     topHistoryPlaceholderView_->setGeometry(0, led.bottom() + 1, width, m.margin);
     const int listTop = led.bottom() + 1 + m.margin;
@@ -412,7 +402,14 @@ void OXLOClassicCalcViewController::layoutKeyboard() {
     const Metrics& m = metrics();
     const int width = keyboardView_->width();
     const int height = keyboardView_->height();
+    const double keyWidth = double(width - (kKeyColumns - 1) * m.keyGap) / kKeyColumns;
+    const double keyHeight = double(height - (kKeyRows - 1) * m.keyGap) / kKeyRows;
+    // Glyphs grow with the keys' area, never below their own size.
+    const double glyphScale = std::max(
+        1.0, std::sqrt(keyWidth / kPhoneKeySize.width() * keyHeight / kPhoneKeySize.height()));
+    moveupButton_->setImageScale(glyphScale);
     for (int i = 0; i < KeyCount; ++i) {
+        keys_[i]->setImageScale(glyphScale);
         const KeySpec& spec = keySpecs()[i];
         // Edges on whole points; the gaps are left between neighbours only.
         const int left = spec.column * (width + m.keyGap) / kKeyColumns;
@@ -498,6 +495,7 @@ bool OXLOClassicCalcViewController::needLoadAndShowParluneBannerView() {
 }
 
 double OXLOClassicCalcViewController::secondsOfDelayLoadingBannerAdView() {
+    // The delay is a single-precision value of seconds, so 0.8 s is the float nearest 0.8.
     return double(float(kBannerDelaySeconds));
 }
 

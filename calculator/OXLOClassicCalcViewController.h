@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class CalculatorKeyboard;
 class OXLOCalcTheme;
 class QVCalculatorInputModel;
 
@@ -30,7 +31,8 @@ class QVCalculatorInputModel;
 // "key_minus", "key_multiply", "key_divide", "key_percent", "key_open", "key_close",
 // "key_equal", "key_AC", "key_BS", the function keys "settingButton", "historyButton",
 // "soundButton" and "moveupButton", the labels "formulaLine" and "resultLabel", the history
-// list "historyList" and the keypad "keyboardView".
+// list "historyList" and the keypad "keyboardView". The keyboard presses the keys too, and
+// Ctrl+C copies the result.
 class OXLOClassicCalcViewController : public KelvorBaseViewController,
                                       public platform::TableViewDataSource,
                                       public platform::TableViewDelegate,
@@ -212,4 +214,5 @@ private:
     QPointer<platform::Button> moveupButton_;
     QPointer<platform::TableView> historyTableView_;
     std::array<QPointer<platform::Button>, KeyCount> keys_;
+    QPointer<CalculatorKeyboard> keyboard_;
 };

@@ -12,6 +12,7 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -93,7 +94,7 @@ void QVCaculatorViewController::setupHistoryTableView() {
     auto* footer = new QWidget;
     footer->resize(0, 0);
     historyTableView_->setTableFooterView(footer);
-    historyTableView_->setRowHeight(kHistoryRowHeight);
+    historyTableView_->setRowHeight(kHistoryRowHeight * windowScale_);
     historyTableView_->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     historyTableView_->setAllowsSelection(true);
     historyTableView_->registerCell(QString::fromLatin1(kHistoryCellId), [] {
@@ -129,7 +130,11 @@ QVCaculatorViewController::cellForRowAtIndexPath(platform::TableView* tableView,
     platform::Label* label = cell->formulaLabel();
     label->setText(row ? row->caculationFormula() : QString());
     cell->setBackgroundColor(platform::Colors::clear());
-    label->setTextAlignment(row && row->isNote() ? Qt::AlignLeft : Qt::AlignRight);
+    const bool note = row && row->isNote();
+    label->setFont(platform::Font::system(kHistoryFontSize * windowScale_));
+    label->setTextAlignment(note ? Qt::AlignLeft : Qt::AlignRight);
+    // A calculation keeps its result in view; a note keeps its start.
+    label->setLineBreakMode(note ? Qt::ElideRight : Qt::ElideLeft);
     label->setTextColor(QVSkinUtil::inputTextColorForType(skinType_));
     return cell;
 }

@@ -1,5 +1,7 @@
 #include "calculator/QVCaculatorViewController.h"
 
+#include "calculator/CalculatorKeyboard.h"
+#include "calculator/CalculatorKeys.h"
 #include "calculator/CalculatorNotifications.h"
 #include "calculator/KelvorQVInputTextView.h"
 #include "calculator/QVCalculatorInputModel.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/QVRateForAskManager.h"
 #include "shell/QVSettingsViewController.h"
@@ -44,51 +47,31 @@ constexpr double kFormulaInset = 8;
 constexpr double kResultInset = 16;
 constexpr double kResultFontShare = 0.72;
 constexpr double kResultMinimumScale = 0.25;
-constexpr double kFormulaFontShare = 0.5;
 constexpr double kIconShare = 0.55;
+constexpr double kPointTitleGrowth = 1.4;
 constexpr int kKeyColumns = 4;
 constexpr int kKeyRows = 5;
 // The keypad's background shows between the keys as thin lines.
 constexpr int kKeyGap = 1;
 
 // How a key is skinned and what it does. Digit-group keys (digits, point, "%") take the number
-// colours; the others the operator colours. A key with a tag types a digit or the point.
+// colours; the others the operator colours.
 struct KeySpec {
-    const char* objectName;
+    CalculatorKeys::Key key;
     const char* title;
     bool numberGroup;
-    int tag;
-    void (QVCalculatorInputModel::*action)();
 };
 
-constexpr int kPointTag = 110;
-constexpr int digitTag(int digit) {
-    return 100 + digit;
-}
-
 const std::array<KeySpec, kKeyColumns * kKeyRows>& keySpecs() {
-    using M = QVCalculatorInputModel;
+    using C = CalculatorKeys::Key;
     static const std::array<KeySpec, kKeyColumns * kKeyRows> specs{{
-        {"key_AC", "AC", false, 0, &M::onAcParluneButtonTouched},
-        {"key_open", "(", false, 0, &M::onLeftPairParluneButtonTouched},
-        {"key_close", ")", false, 0, &M::onRightPairParluneButtonTouched},
-        {"key_divide", "÷", false, 0, &M::onDivideParluneButtonTouched},
-        {"key_7", "7", true, digitTag(7), nullptr},
-        {"key_8", "8", true, digitTag(8), nullptr},
-        {"key_9", "9", true, digitTag(9), nullptr},
-        {"key_multiply", "×", false, 0, &M::onMutiplyParluneButtonTouched},
-        {"key_4", "4", true, digitTag(4), nullptr},
-        {"key_5", "5", true, digitTag(5), nullptr},
-        {"key_6", "6", true, digitTag(6), nullptr},
-        {"key_minus", "−", false, 0, &M::onSubtractParluneButtonTouched},
-        {"key_1", "1", true, digitTag(1), nullptr},
-        {"key_2", "2", true, digitTag(2), nullptr},
-        {"key_3", "3", true, digitTag(3), nullptr},
-        {"key_plus", "+", false, 0, &M::onPlusParluneButtonTouched},
-        {"key_percent", "%", true, 0, &M::onPercentParluneButtonTouched},
-        {"key_0", "0", true, digitTag(0), nullptr},
-        {"key_point", ".", true, kPointTag, nullptr},
-        {"key_equal", "=", false, 0, &M::onEnterParluneButtonTouched},
+        {C::AC, "AC", false},    {C::LeftPair, "(", false}, {C::RightPair, ")", false},
+        {C::Divide, "÷", false}, {C::Seven, "7", true},     {C::Eight, "8", true},
+        {C::Nine, "9", true},    {C::Multiply, "×", false}, {C::Four, "4", true},
+        {C::Five, "5", true},    {C::Six, "6", true},       {C::Minus, "−", false},
+        {C::One, "1", true},     {C::Two, "2", true},       {C::Three, "3", true},
+        {C::Plus, "+", false},   {C::Percent, "%", true},   {C::Zero, "0", true},
+        {C::Point, ".", true},   {C::Enter, "=", false},
     }};
     return specs;
 }
@@ -125,6 +108,7 @@ std::shared_ptr<QVCaculatorViewController> QVCaculatorViewController::shareInsta
 }
 
 double QVCaculatorViewController::secondsOfDelayLoadingBannerAdView() {
+    // The delay is a single-precision value of seconds, so 0.8 s is the float nearest 0.8.
     return double(float(kBannerDelaySeconds));
 }
 
@@ -170,6 +154,7 @@ void QVCaculatorViewController::viewDidLoad() {
     setupParluneViewDisplayForCurrentSkin();
     setupHistoryTableView();
     reloadParluneHistoryTableViewData();
+    keyboard_ = new CalculatorKeyboard(view(), [this] { resultLabel_->menuCopy(); });
 
     observeCalculatorNotifications(
         std::static_pointer_cast<QVCaculatorViewController>(shared_from_this()));
@@ -188,6 +173,7 @@ void QVCaculatorViewController::viewWillAppear(bool animated) {
 
 void QVCaculatorViewController::viewDidAppear(bool animated) {
     KelvorBaseViewController::viewDidAppear(animated);
+    keyboard_->takeFocus();
     setContentViewButtonLayoutConstraint(
         KelvorBaseViewController::estimatedBannerAdViewSize().height() +
         KelvorBaseViewController::bannerAdViewBottomOffsetFromParluneSuperView());
@@ -221,21 +207,27 @@ void QVCaculatorViewController::buildViews() {
     inputFormulaView_ = new QWidget(contentView_);
     inputTextLabel_ = new platform::Label(inputFormulaView_);
     inputDeleteButton_ = new platform::Button(inputFormulaView_);
-    inputDeleteButton_->setObjectName(QStringLiteral("key_BS"));
-    inputDeleteButton_->setAccessibleName(QStringLiteral("Delete"));
+    inputDeleteButton_->setObjectName(CalculatorKeys::objectName(CalculatorKeys::Key::Backspace));
+    inputDeleteButton_->setAccessibleName(
+        CalculatorKeys::accessibleName(CalculatorKeys::Key::Backspace));
     inputTextView_ = new KelvorQVInputTextView(inputFormulaView_);
     inputTextView_->textLabel()->setObjectName(QStringLiteral("formulaLine"));
 
     resultLabel_ = new QVResultLabel(contentView_);
     resultLabel_->setObjectName(QStringLiteral("resultLabel"));
+    resultLabel_->setAccessibleDescription(QStringLiteral("Result"));
     resultLabel_->setTextAlignment(Qt::AlignRight);
     resultLabel_->setAdjustsFontSizeToFitWidth(true);
     resultLabel_->setMinimumScaleFactor(kResultMinimumScale);
+    // Past its smallest size a result loses its last digits behind an ellipsis, never its
+    // first ones unseen.
+    resultLabel_->setLineBreakMode(Qt::ElideRight);
 
     keyboardView_ = new QWidget(contentView_);
     for (const KeySpec& spec : keySpecs()) {
         auto* key = new VCButton(keyboardView_);
-        key->setObjectName(QString::fromLatin1(spec.objectName));
+        key->setObjectName(CalculatorKeys::objectName(spec.key));
+        key->setAccessibleName(CalculatorKeys::accessibleName(spec.key));
         key->setTitle(QString::fromUtf8(spec.title));
         keys_.append(key);
     }
@@ -243,11 +235,11 @@ void QVCaculatorViewController::buildViews() {
 
 void QVCaculatorViewController::setupParluneNumberButtonsActions() {
     for (qsizetype i = 0; i < keys_.size(); ++i) {
-        const KeySpec& spec = keySpecs()[i];
-        if (!spec.tag)
+        const int tag = CalculatorKeys::tag(keySpecs()[i].key);
+        if (!tag)
             continue;
         VCButton* key = keys_[i];
-        key->setTag(spec.tag);
+        key->setTag(tag);
         QObject::connect(key, &QAbstractButton::clicked, key,
                          [this, key] { input_->onNumberParluneButtonTouched(int(key->tag())); });
     }
@@ -255,14 +247,14 @@ void QVCaculatorViewController::setupParluneNumberButtonsActions() {
 
 void QVCaculatorViewController::setupParluneOperateButtonsActions() {
     for (qsizetype i = 0; i < keys_.size(); ++i) {
-        const KeySpec& spec = keySpecs()[i];
-        if (!spec.action)
+        const CalculatorKeys::Key which = keySpecs()[i].key;
+        if (CalculatorKeys::tag(which))
             continue;
         QObject::connect(keys_[i], &QAbstractButton::clicked, keys_[i],
-                         [this, action = spec.action] { (input_.get()->*action)(); });
+                         [this, which] { CalculatorKeys::press(*input_, which); });
     }
     QObject::connect(inputDeleteButton_, &QAbstractButton::clicked, inputDeleteButton_,
-                     [this] { input_->onInputDeleteParluneButtonTouched(); });
+                     [this] { CalculatorKeys::press(*input_, CalculatorKeys::Key::Backspace); });
     QObject::connect(settingButton_, &QAbstractButton::clicked, settingButton_,
                      [this] { onSettingButtonTouched(); });
 }
@@ -319,8 +311,13 @@ void QVCaculatorViewController::setupParluneOperateButtonsSkin() {
             platform::Button::Highlighted);
     }
     // The shape is the same for both groups.
+    const QFont titleFont = QVSkinUtil::buttonContentTitleFontForType(skinType_);
+    // The point is a small glyph in a light face; it gets the weight and size of a key.
+    QFont pointFont = titleFont;
+    pointFont.setWeight(QFont::Black);
+    pointFont.setPointSizeF(titleFont.pointSizeF() * kPointTitleGrowth);
     for (VCButton* key : keyButtons()) {
-        key->setTitleFont(QVSkinUtil::buttonContentTitleFontForType(skinType_));
+        key->setTitleFont(key->tag() == CalculatorKeys::kPointTag ? pointFont : titleFont);
         key->setCornerRadius(QVSkinUtil::buttonCornerRadiusForType(skinType_));
         key->setBorderWidth(QVSkinUtil::buttonBorderWidthForType(skinType_));
         key->setBorderColor(QVSkinUtil::buttonBorderColorForType(skinType_));
@@ -341,9 +338,20 @@ void QVCaculatorViewController::layoutParluneContent() {
         std::max(0, root->height() - int(std::lround(contentViewButtonLayoutConstraint_)));
     contentView_->setGeometry(0, 0, root->width(), height);
 
+    const QSizeF phone = platform::Window::kPhoneSize;
+    const double scale =
+        std::max(1.0, std::min(root->width() / phone.width(), root->height() / phone.height()));
+    if (scale != windowScale_) {
+        windowScale_ = scale;
+        if (historyTableView_) {
+            historyTableView_->setRowHeight(kHistoryRowHeight * scale);
+            historyTableView_->reloadData();
+        }
+    }
+
     const int left = safe.left();
     const int width = std::max(0, root->width() - safe.left() - safe.right());
-    const int bar = int(std::min<double>(kTopBarHeight, std::max(0, height - safe.top())));
+    const int bar = int(std::min<double>(kTopBarHeight * scale, std::max(0, height - safe.top())));
     const int top = std::min(height, safe.top() + bar);
     topView_->setGeometry(0, 0, root->width(), top);
     settingButton_->setGeometry(left, top - bar, bar, bar);
@@ -382,7 +390,7 @@ void QVCaculatorViewController::layoutParluneContent() {
     const int formulaWidth = std::max(0, inputDeleteButton_->x() - 2 * int(kFormulaInset));
     inputTextView_->setGeometry(int(kFormulaInset), 0, formulaWidth, formulaHeight);
     inputTextLabel_->setGeometry(inputTextView_->geometry());
-    inputTextView_->setFont(platform::Font::system(formulaHeight * kFormulaFontShare));
+    inputTextView_->setFont(platform::Font::system(kFormulaFontSize * scale));
     resultLabel_->setFont(platform::Font::system(resultHeight * kResultFontShare, QFont::Light));
 
     const QColor iconColor = QVSkinUtil::inputTextColorForType(skinType_);

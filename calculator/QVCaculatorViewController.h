@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class CalculatorKeyboard;
 class QVCalculatorInputModel;
 
 // The calculator screen of the colour skins: a top bar with the settings key, the history list,
@@ -28,7 +29,7 @@ class QVCalculatorInputModel;
 // "key_point", "key_percent", "key_AC", "key_open", "key_close", "key_divide", "key_multiply",
 // "key_minus", "key_plus", "key_equal", the backspace key "key_BS", the settings key
 // "settingButton", the typed line's label "formulaLine", the result "resultLabel" and the
-// history list "historyList".
+// history list "historyList". The keyboard presses the keys too, and Ctrl+C copies the result.
 class QVCaculatorViewController : public KelvorBaseViewController,
                                   public platform::TableViewDataSource,
                                   public platform::TableViewDelegate,
@@ -36,6 +37,9 @@ class QVCaculatorViewController : public KelvorBaseViewController,
 public:
     static constexpr char kHistoryCellId[] = "historyCellId";
     static constexpr double kHistoryRowHeight = 20;
+    static constexpr double kHistoryFontSize = 15;
+    // The typed line's font on a phone-sized window.
+    static constexpr double kFormulaFontSize = 19;
     static constexpr double kBannerDelaySeconds = 0.8;
     static constexpr double kTipSeconds = 3;
     // The tip stands this far above the bottom of the screen's view.
@@ -78,6 +82,7 @@ public:
 
     // The skin number last applied.
     qint64 skinType() const { return skinType_; }
+
     // What the keys type into.
     QVCalculatorInputModel& input() const { return *input_; }
 
@@ -143,6 +148,9 @@ private:
 
     double contentViewButtonLayoutConstraint_ = 0;
     qint64 skinType_ = 0;
+    // How much larger than a phone-sized window the window is (1 on a phone); the typed line,
+    // the history rows and the icons grow by it.
+    double windowScale_ = 1;
     std::shared_ptr<QVCalculatorInputModel> input_;
     HistoryListPages historyPages_{HistoryListPages::Order::OldestFirst};
     std::optional<ComputeHistory> addNoteSelectedHistory_;
@@ -160,4 +168,5 @@ private:
     QPointer<QVResultLabel> resultLabel_;
     QPointer<QWidget> keyboardView_;
     QList<QPointer<VCButton>> keys_;
+    QPointer<CalculatorKeyboard> keyboard_;
 };

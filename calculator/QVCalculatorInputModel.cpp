@@ -1,5 +1,6 @@
 #include "calculator/QVCalculatorInputModel.h"
 
+#include "calculator/CalculatorKeys.h"
 #include "calculator/NSString+DecimalNumber.h"
 #include "calculator/history/DBRecordHelper.h"
 #include "calculator/sound/QVSoundManager.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcInput, "parlune.input")
+// Per-key detail: off unless QT_LOGGING_RULES turns it on.
+Q_LOGGING_CATEGORY(lcInput, "parlune.input", QtInfoMsg)
 
 const QString kPlus = QStringLiteral("+");
 const QString kMinus = QStringLiteral("-");
@@ -41,8 +43,8 @@ const QString kBackspaceSound = QStringLiteral("←");
 constexpr double kStoreRetryDelay = 0.25;
 constexpr int kStoreAttempts = 40;
 
-constexpr int kFirstDigitTag = 100;
-constexpr int kPointTag = 110;
+using CalculatorKeys::kFirstDigitTag;
+using CalculatorKeys::kPointTag;
 constexpr double kResultSpeechDelay = 0.25;
 
 bool isBasicOperator(const QString& token) {
@@ -340,15 +342,19 @@ QString QVCalculatorInputModel::computeStrFromParluneCurrentInputStatck() const 
 std::optional<double>
 QVCalculatorInputModel::computeParluneInputText(const QString& text,
                                                 std::optional<NSError>* error) {
+    // The check computes the line; its value is the result.
+    std::optional<double> value;
     const bool computable = MSExpressionHelper::helperCheckParluneExpression(
-        text, [](const NSError& failure, NSRange range) {
+        text,
+        [error](const NSError& failure, NSRange range) {
             qCDebug(lcInput).noquote()
                 << "error:" << failure.localizedDescription()
                 << QStringLiteral(", rang: {%1, %2}").arg(range.location).arg(range.length);
-        });
+            MSStoreError(error, failure);
+        },
+        &value);
     if (!computable)
         return std::nullopt;
-    std::optional<double> value = MSParser::parserParluneComputeExpression(text, error);
     qCDebug(lcInput, "compute result: %f", value.value_or(0));
     // An overflow has no digits to show; it fails like any other computation.
     if (value && !std::isfinite(*value)) {

@@ -67,8 +67,8 @@ public:
     // Sets the outputs and shows the current typed line and result through them at once.
     void setOutputs(Outputs outputs);
 
-    // The keys. Digit and point keys are told apart by tag: 100 to 109 are the digits, 110
-    // the point; any other tag only refreshes.
+    // The keys. Digit and point keys are told apart by their tag (CalculatorKeys); any other
+    // tag only refreshes.
     void onNumberParluneButtonTouched(int tag);
     void onAcParluneButtonTouched();
     void onLeftPairParluneButtonTouched();

@@ -7,6 +7,8 @@ namespace {
 
 constexpr int kSideInset = 15;
 constexpr double kFontSize = 15;
+// A long row shrinks down to this share of its size, still readable, before it is shortened.
+constexpr double kMinimumScale = 0.7;
 
 } // namespace
 
@@ -15,6 +17,8 @@ QVHistoryTableViewCell::QVHistoryTableViewCell(const QString& reuseIdentifier, Q
       formulaLabel_(new platform::Label(contentView())) {
     formulaLabel_->setFont(platform::Font::system(kFontSize));
     formulaLabel_->setTextAlignment(Qt::AlignRight);
+    formulaLabel_->setAdjustsFontSizeToFitWidth(true);
+    formulaLabel_->setMinimumScaleFactor(kMinimumScale);
 }
 
 void QVHistoryTableViewCell::layoutContent() {

@@ -12,8 +12,8 @@ JS_EXPORT void JSContextGroupSetExecutionTimeLimit(JSContextGroupRef group, doub
 
 JSContext::JSContext() {
     JSContextGroupRef group = JSContextGroupCreate();
-    JSContextGroupSetExecutionTimeLimit(group, m_executionTimeLimit, nullptr, nullptr);
-    m_context.reset(JSGlobalContextCreateInGroup(group, nullptr), JSGlobalContextRelease);
+    JSContextGroupSetExecutionTimeLimit(group, executionTimeLimit_, nullptr, nullptr);
+    context_.reset(JSGlobalContextCreateInGroup(group, nullptr), JSGlobalContextRelease);
     // The context holds the group from here on.
     JSContextGroupRelease(group);
 }
@@ -22,17 +22,17 @@ std::optional<JSValue> JSContext::evaluateScript(const QString& script,
                                                  std::optional<JSValue>* exception) {
     const JSScriptString::Owned text = JSScriptString::fromQString(script);
     JSValueRef thrown = nullptr;
-    JSValueRef result = JSEvaluateScript(m_context.get(), text.get(), nullptr, nullptr, 1, &thrown);
+    JSValueRef result = JSEvaluateScript(context_.get(), text.get(), nullptr, nullptr, 1, &thrown);
     if (thrown || !result) {
         if (exception && thrown)
-            exception->emplace(m_context, thrown);
+            exception->emplace(context_, thrown);
         return std::nullopt;
     }
-    return JSValue(m_context, result);
+    return JSValue(context_, result);
 }
 
 std::optional<JSValue> JSContext::globalNamed(const QString& name) {
-    JSContextRef context = m_context.get();
+    JSContextRef context = context_.get();
     JSObjectRef global = JSContextGetGlobalObject(context);
     const JSScriptString::Owned key = JSScriptString::fromQString(name);
     if (!JSObjectHasProperty(context, global, key.get()))
@@ -41,11 +41,11 @@ std::optional<JSValue> JSContext::globalNamed(const QString& name) {
     JSValueRef value = JSObjectGetProperty(context, global, key.get(), &thrown);
     if (thrown || !value)
         return std::nullopt;
-    return JSValue(m_context, value);
+    return JSValue(context_, value);
 }
 
 void JSContext::setExecutionTimeLimit(double seconds) {
-    m_executionTimeLimit = seconds;
-    JSContextGroupSetExecutionTimeLimit(JSContextGetGroup(m_context.get()), seconds, nullptr,
+    executionTimeLimit_ = seconds;
+    JSContextGroupSetExecutionTimeLimit(JSContextGetGroup(context_.get()), seconds, nullptr,
                                         nullptr);
 }

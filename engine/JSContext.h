@@ -25,10 +25,10 @@ public:
     std::optional<JSValue> globalNamed(const QString& name);
 
     // Seconds of processor time that one evaluation or call may use.
-    double executionTimeLimit() const { return m_executionTimeLimit; }
+    double executionTimeLimit() const { return executionTimeLimit_; }
     void setExecutionTimeLimit(double seconds);
 
 private:
-    std::shared_ptr<OpaqueJSContext> m_context;
-    double m_executionTimeLimit = defaultExecutionTimeLimit;
+    std::shared_ptr<OpaqueJSContext> context_;
+    double executionTimeLimit_ = defaultExecutionTimeLimit;
 };

@@ -5,45 +5,45 @@
 #include <QVarLengthArray>
 
 JSValue::JSValue(std::shared_ptr<OpaqueJSContext> context, const OpaqueJSValue* value)
-    : m_context(std::move(context)), m_value(value) {
-    JSValueProtect(m_context.get(), m_value);
+    : context_(std::move(context)), value_(value) {
+    JSValueProtect(context_.get(), value_);
 }
 
-JSValue::JSValue(const JSValue& other) : JSValue(other.m_context, other.m_value) {}
+JSValue::JSValue(const JSValue& other) : JSValue(other.context_, other.value_) {}
 
 JSValue& JSValue::operator=(const JSValue& other) {
     if (this != &other) {
-        JSValueProtect(other.m_context.get(), other.m_value);
-        JSValueUnprotect(m_context.get(), m_value);
-        m_context = other.m_context;
-        m_value = other.m_value;
+        JSValueProtect(other.context_.get(), other.value_);
+        JSValueUnprotect(context_.get(), value_);
+        context_ = other.context_;
+        value_ = other.value_;
     }
     return *this;
 }
 
 JSValue::~JSValue() {
-    JSValueUnprotect(m_context.get(), m_value);
+    JSValueUnprotect(context_.get(), value_);
 }
 
 bool JSValue::isNumber() const {
-    return JSValueIsNumber(m_context.get(), m_value);
+    return JSValueIsNumber(context_.get(), value_);
 }
 
 bool JSValue::isFunction() const {
-    JSContextRef context = m_context.get();
-    return JSValueIsObject(context, m_value) &&
-           JSObjectIsFunction(context, JSValueToObject(context, m_value, nullptr));
+    JSContextRef context = context_.get();
+    return JSValueIsObject(context, value_) &&
+           JSObjectIsFunction(context, JSValueToObject(context, value_, nullptr));
 }
 
 std::optional<double> JSValue::toNumber() const {
     JSValueRef thrown = nullptr;
-    const double number = JSValueToNumber(m_context.get(), m_value, &thrown);
+    const double number = JSValueToNumber(context_.get(), value_, &thrown);
     return thrown ? std::nullopt : std::optional<double>(number);
 }
 
 QString JSValue::toString() const {
     JSValueRef thrown = nullptr;
-    const JSScriptString::Owned text(JSValueToStringCopy(m_context.get(), m_value, &thrown));
+    const JSScriptString::Owned text(JSValueToStringCopy(context_.get(), value_, &thrown));
     return thrown || !text ? QString() : JSScriptString::toQString(text.get());
 }
 
@@ -51,18 +51,18 @@ std::optional<JSValue> JSValue::callWithArguments(std::span<const double> argume
                                                   std::optional<JSValue>* exception) const {
     if (!isFunction())
         return std::nullopt;
-    JSContextRef context = m_context.get();
+    JSContextRef context = context_.get();
     QVarLengthArray<JSValueRef, 4> values;
     for (double argument : arguments)
         values.append(JSValueMakeNumber(context, argument));
     JSValueRef thrown = nullptr;
     JSValueRef result =
-        JSObjectCallAsFunction(context, JSValueToObject(context, m_value, nullptr), nullptr,
+        JSObjectCallAsFunction(context, JSValueToObject(context, value_, nullptr), nullptr,
                                size_t(values.size()), values.data(), &thrown);
     if (thrown || !result) {
         if (exception && thrown)
-            exception->emplace(m_context, thrown);
+            exception->emplace(context_, thrown);
         return std::nullopt;
     }
-    return JSValue(m_context, result);
+    return JSValue(context_, result);
 }

@@ -29,6 +29,6 @@ public:
                                              std::optional<JSValue>* exception) const;
 
 private:
-    std::shared_ptr<OpaqueJSContext> m_context;
-    const OpaqueJSValue* m_value;
+    std::shared_ptr<OpaqueJSContext> context_;
+    const OpaqueJSValue* value_;
 };

@@ -31,15 +31,15 @@ void MSConstant::setStringValue(const QString& stringValue) {
 }
 
 std::optional<double> MSConstant::numberValue() const {
-    if (!m_isFromJS)
-        return m_numberValue;
+    if (!isFromJS_)
+        return numberValue_;
     const std::optional<JSValue> global =
-        MSElementTable::defaultTable().jsContext().globalNamed(m_name);
+        MSElementTable::defaultTable().jsContext().globalNamed(name_);
     return global ? global->toNumber() : std::nullopt;
 }
 
 void MSConstant::setShowName(const QString& showName) {
-    m_showName = showName;
+    showName_ = showName;
     noteNamingChange();
 }
 
@@ -48,10 +48,10 @@ std::shared_ptr<MSElement> MSConstant::copy() const {
 }
 
 bool MSConstant::setValue(const QVariant& value, const QString& key) {
-    if (assignNaming(value, key, m_name, m_showName))
+    if (assignNaming(value, key, name_, showName_))
         return true;
     if (key == MSElementKey::isFromJS) {
-        m_isFromJS = value.toBool();
+        isFromJS_ = value.toBool();
         return true;
     }
     return MSNumber::setValue(value, key);
@@ -59,15 +59,15 @@ bool MSConstant::setValue(const QVariant& value, const QString& key) {
 
 void MSConstant::encodeWithCoder(QVariantMap& coder) const {
     MSNumber::encodeWithCoder(coder);
-    coder.insert(MSElementKey::name, archiveText(m_name));
-    coder.insert(MSElementKey::showName, archiveText(m_showName));
-    coder.insert(MSElementKey::isFromJS, m_isFromJS);
+    coder.insert(MSElementKey::name, archiveText(name_));
+    coder.insert(MSElementKey::showName, archiveText(showName_));
+    coder.insert(MSElementKey::isFromJS, isFromJS_);
 }
 
 void MSConstant::initWithCoder(const QVariantMap& coder) {
     MSNumber::initWithCoder(coder);
-    m_name = coder.value(MSElementKey::name).toString();
-    m_showName = coder.value(MSElementKey::showName).toString();
-    m_isFromJS = coder.value(MSElementKey::isFromJS).toBool();
+    name_ = coder.value(MSElementKey::name).toString();
+    showName_ = coder.value(MSElementKey::showName).toString();
+    isFromJS_ = coder.value(MSElementKey::isFromJS).toBool();
     noteNamingChange();
 }

@@ -26,10 +26,10 @@ public:
     // A constant defined by a script reads its global anew on every request: none when the
     // global is missing or reading it throws.
     std::optional<double> numberValue() const override;
-    bool isFromJS() const { return m_isFromJS; }
-    void setIsFromJS(bool isFromJS) { m_isFromJS = isFromJS; }
-    const QString& name() const { return m_name; }
-    const QString& showName() const { return m_showName; }
+    bool isFromJS() const { return isFromJS_; }
+    void setIsFromJS(bool isFromJS) { isFromJS_ = isFromJS; }
+    const QString& name() const { return name_; }
+    const QString& showName() const { return showName_; }
     void setShowName(const QString& showName);
 
     QString className() const override { return QStringLiteral("MSConstant"); }
@@ -39,7 +39,7 @@ public:
     void initWithCoder(const QVariantMap& coder) override;
 
 private:
-    bool m_isFromJS = false;
-    QString m_name;
-    QString m_showName;
+    bool isFromJS_ = false;
+    QString name_;
+    QString showName_;
 };

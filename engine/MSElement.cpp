@@ -34,8 +34,8 @@ std::shared_ptr<MSElement> makeArchivedClass(const QString& className) {
 } // namespace
 
 void MSElement::setParluneAppearance() {
-    m_elementType = Blank;
-    m_hidden = false;
+    elementType_ = Blank;
+    hidden_ = false;
 }
 
 size_t MSElement::hash() const {
@@ -52,19 +52,19 @@ bool MSElement::setValue(const QVariant& value, const QString& key) {
         return true;
     }
     if (key == MSElementKey::hidden) {
-        m_hidden = value.toBool();
+        hidden_ = value.toBool();
         return true;
     }
     if (key == MSElementKey::originIndex) {
         if (!value.isValid()) {
-            m_originIndex.reset();
+            originIndex_.reset();
             return true;
         }
         bool ok = false;
         const qlonglong index = value.toLongLong(&ok);
         if (!ok || index < 0)
             return false;
-        m_originIndex = index;
+        originIndex_ = index;
         return true;
     }
     return false;
@@ -97,22 +97,22 @@ std::optional<double> MSElement::unarchiveNumber(const QVariant& value) {
 }
 
 void MSElement::encodeWithCoder(QVariantMap& coder) const {
-    coder.insert(MSElementKey::stringValue, archiveText(m_stringValue));
-    coder.insert(MSElementKey::userInfo, m_userInfo);
+    coder.insert(MSElementKey::stringValue, archiveText(stringValue_));
+    coder.insert(MSElementKey::userInfo, userInfo_);
     coder.insert(MSElementKey::originIndex,
-                 m_originIndex ? QVariant(qint64(*m_originIndex)) : QVariant());
-    coder.insert(MSElementKey::elementType, qint64(m_elementType));
-    coder.insert(MSElementKey::hidden, m_hidden);
+                 originIndex_ ? QVariant(qint64(*originIndex_)) : QVariant());
+    coder.insert(MSElementKey::elementType, qint64(elementType_));
+    coder.insert(MSElementKey::hidden, hidden_);
 }
 
 void MSElement::initWithCoder(const QVariantMap& coder) {
-    m_stringValue = coder.value(MSElementKey::stringValue).toString();
-    m_userInfo = coder.value(MSElementKey::userInfo).toMap();
+    stringValue_ = coder.value(MSElementKey::stringValue).toString();
+    userInfo_ = coder.value(MSElementKey::userInfo).toMap();
     bool ok = false;
     const qlonglong index = coder.value(MSElementKey::originIndex).toLongLong(&ok);
-    m_originIndex = ok && index >= 0 ? std::optional<qsizetype>(index) : std::nullopt;
-    m_elementType = qint32(coder.value(MSElementKey::elementType).toLongLong());
-    m_hidden = coder.value(MSElementKey::hidden).toBool();
+    originIndex_ = ok && index >= 0 ? std::optional<qsizetype>(index) : std::nullopt;
+    elementType_ = qint32(coder.value(MSElementKey::elementType).toLongLong());
+    hidden_ = coder.value(MSElementKey::hidden).toBool();
 }
 
 QVariantMap MSElement::archivedDataWithRootObject(const MSElement& element) {

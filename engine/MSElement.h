@@ -52,21 +52,21 @@ public:
     MSElement() = default;
     virtual ~MSElement() = default;
 
-    MSElementClass elementClass() const { return m_elementClass; }
+    MSElementClass elementClass() const { return elementClass_; }
     static bool classof(const MSElement&) { return true; }
 
-    const QString& stringValue() const { return m_stringValue; }
-    virtual void setStringValue(const QString& stringValue) { m_stringValue = stringValue; }
-    qint32 elementType() const { return m_elementType; }
-    bool hidden() const { return m_hidden; }
-    std::optional<qsizetype> originIndex() const { return m_originIndex; }
-    void setOriginIndex(std::optional<qsizetype> originIndex) { m_originIndex = originIndex; }
+    const QString& stringValue() const { return stringValue_; }
+    virtual void setStringValue(const QString& stringValue) { stringValue_ = stringValue; }
+    qint32 elementType() const { return elementType_; }
+    bool hidden() const { return hidden_; }
+    std::optional<qsizetype> originIndex() const { return originIndex_; }
+    void setOriginIndex(std::optional<qsizetype> originIndex) { originIndex_ = originIndex; }
     // Never absent: an element that was never given a map answers an empty one.
-    QVariantMap& userInfo() { return m_userInfo; }
-    const QVariantMap& userInfo() const { return m_userInfo; }
+    QVariantMap& userInfo() { return userInfo_; }
+    const QVariantMap& userInfo() const { return userInfo_; }
 
     void setParluneAppearance();
-    virtual QString description() const { return m_stringValue; }
+    virtual QString description() const { return stringValue_; }
     QString debugDescription() const { return description(); }
     virtual QString className() const { return QStringLiteral("MSElement"); }
     // Identity by default; operators compare by their identity text.
@@ -93,7 +93,7 @@ public:
     MSElement& operator=(const MSElement&) = delete;
 
 protected:
-    explicit MSElement(MSElementClass elementClass) : m_elementClass(elementClass) {}
+    explicit MSElement(MSElementClass elementClass) : elementClass_(elementClass) {}
 
     template <class T> static std::shared_ptr<T> makeWithKeyValue(const QVariantMap& keyValue) {
         auto element = std::make_shared<T>();
@@ -119,14 +119,14 @@ protected:
     static QVariant archiveNumber(const std::optional<double>& number);
     static std::optional<double> unarchiveNumber(const QVariant& value);
 
-    qint32 m_elementType = Unknown;
+    qint32 elementType_ = Unknown;
 
 private:
-    MSElementClass m_elementClass = MSElementClass::Element;
-    QString m_stringValue;
-    bool m_hidden = false;
-    std::optional<qsizetype> m_originIndex;
-    QVariantMap m_userInfo;
+    MSElementClass elementClass_ = MSElementClass::Element;
+    QString stringValue_;
+    bool hidden_ = false;
+    std::optional<qsizetype> originIndex_;
+    QVariantMap userInfo_;
 
     static inline quint64 s_namingGeneration = 0;
 };

@@ -96,6 +96,8 @@ QList<OperatorRow> defaultOperatorRows() {
         scriptNamed(f1(u"ln", [](double a) { return std::log(a); }), u"log"),
         f2(u"max", [](double a, double b) { return a < b ? b : a; }),
         f2(u"min", [](double a, double b) { return a < b ? a : b; }),
+        // The operands of pow are reduced to single precision first; the power is then a double
+        // one ("pow" of 2 and 0.1 is 2 to the float nearest 0.1).
         f2(u"pow", [](double a, double b) { return std::pow(double(float(a)), double(float(b))); }),
         {Kind::Function, u"random", 1, 0, std::nullopt, random},
         f1(u"round", [](double a) { return std::round(a); }),
@@ -225,7 +227,7 @@ void sortByLevel(MSElementTable::Candidates& candidates) {
 MSElementTable::MSElementTable() {
     setDefauleConstantTable();
     setDefauleOperatorTable();
-    m_operatorSearchType = SearchByName | SearchByShowName;
+    operatorSearchType_ = SearchByName | SearchByShowName;
 }
 
 MSElementTable& MSElementTable::defaultTable() {
@@ -258,14 +260,14 @@ void MSElementTable::candidatesFromString(const QString& piece, Candidates& cand
     }
     const Index& lookup = index();
     const auto operators =
-        matching(lookup.operatorsByName, lookup.operatorsByShowName, piece, m_operatorSearchType);
+        matching(lookup.operatorsByName, lookup.operatorsByShowName, piece, operatorSearchType_);
     if (!operators.isEmpty()) {
         appendCopies(candidates, operators, piece);
         sortByLevel(candidates);
         return;
     }
     const auto constants =
-        matching(lookup.constantsByName, lookup.constantsByShowName, piece, m_operatorSearchType);
+        matching(lookup.constantsByName, lookup.constantsByShowName, piece, operatorSearchType_);
     if (!constants.isEmpty()) {
         appendCopies(candidates, constants, piece);
         return;
@@ -278,11 +280,11 @@ void MSElementTable::candidatesFromString(const QString& piece, Candidates& cand
 void MSElementTable::setParluneElement(const std::shared_ptr<MSElement>& element) {
     if (auto op = MSElementCast<MSOperator>(element)) {
         operatorTable();
-        m_operatorTable->insert(op->uuid(), op);
+        operatorTable_->insert(op->uuid(), op);
         tableChanged();
     } else if (auto constant = MSElementCast<MSConstant>(element)) {
         constantTable();
-        m_constantTable->insert(constant->name(), constant);
+        constantTable_->insert(constant->name(), constant);
         tableChanged();
     }
 }
@@ -290,11 +292,11 @@ void MSElementTable::setParluneElement(const std::shared_ptr<MSElement>& element
 void MSElementTable::removeParluneElement(const std::shared_ptr<MSElement>& element) {
     if (auto op = MSElementCast<MSOperator>(element)) {
         operatorTable();
-        m_operatorTable->remove(op->uuid());
+        operatorTable_->remove(op->uuid());
         tableChanged();
     } else if (auto constant = MSElementCast<MSConstant>(element)) {
         constantTable();
-        m_constantTable->remove(constant->name());
+        constantTable_->remove(constant->name());
         tableChanged();
     }
 }
@@ -303,7 +305,7 @@ void MSElementTable::handleParluneConflictOperator(const QString& name, Conflict
     if (!rule)
         return;
     conflictOperatorDict();
-    m_conflictOperatorDict->insert(name, std::move(rule));
+    conflictOperatorDict_->insert(name, std::move(rule));
 }
 
 void MSElementTable::setDefauleOperatorTable() {
@@ -374,35 +376,35 @@ const Map& MSElementTable::filled(std::optional<Map>& map, void (MSElementTable:
 }
 
 const MSElementTable::OperatorTable& MSElementTable::operatorTable() {
-    return filled(m_operatorTable, &MSElementTable::setDefauleOperatorTable);
+    return filled(operatorTable_, &MSElementTable::setDefauleOperatorTable);
 }
 
 void MSElementTable::setOperatorTable(std::optional<OperatorTable> table) {
-    m_operatorTable = std::move(table);
+    operatorTable_ = std::move(table);
     tableChanged();
 }
 
 const MSElementTable::ConstantTable& MSElementTable::constantTable() {
-    return filled(m_constantTable, &MSElementTable::setDefauleConstantTable);
+    return filled(constantTable_, &MSElementTable::setDefauleConstantTable);
 }
 
 void MSElementTable::setConstantTable(std::optional<ConstantTable> table) {
-    m_constantTable = std::move(table);
+    constantTable_ = std::move(table);
     tableChanged();
 }
 
 const MSElementTable::ConflictTable& MSElementTable::conflictOperatorDict() {
-    return filled(m_conflictOperatorDict, &MSElementTable::setDefauleConflictOperator);
+    return filled(conflictOperatorDict_, &MSElementTable::setDefauleConflictOperator);
 }
 
 void MSElementTable::setConflictOperatorDict(std::optional<ConflictTable> table) {
-    m_conflictOperatorDict = std::move(table);
+    conflictOperatorDict_ = std::move(table);
 }
 
 JSContext& MSElementTable::jsContext() {
-    if (!m_jsContext)
-        m_jsContext = new JSContext();
-    return *m_jsContext;
+    if (!jsContext_)
+        jsContext_ = new JSContext();
+    return *jsContext_;
 }
 
 QString MSElementTable::description() {
@@ -415,7 +417,7 @@ void MSElementTable::encodeWithCoder(QVariantMap& coder) {
     coder.insert(operatorTableKey, archiveMap(operatorTable()));
     coder.insert(constantTableKey, archiveMap(constantTable()));
     coder.insert(conflictOperatorDictKey, QStringList(conflictOperatorDict().keys()));
-    coder.insert(operatorSearchTypeKey, qint64(m_operatorSearchType));
+    coder.insert(operatorSearchTypeKey, qint64(operatorSearchType_));
 }
 
 MSElementTable& MSElementTable::initWithCoder(const QVariantMap& coder) {
@@ -442,31 +444,31 @@ MSElementTable& MSElementTable::initWithCoder(const QVariantMap& coder) {
 const MSElementTable::Index& MSElementTable::index() {
     const OperatorTable& operators = operatorTable();
     const ConstantTable& constants = constantTable();
-    const std::pair generations{m_tableGeneration, MSElement::namingGeneration()};
-    if (m_indexGenerations == generations)
-        return m_index;
-    m_index = Index();
+    const std::pair generations{tableGeneration_, MSElement::namingGeneration()};
+    if (indexGenerations_ == generations)
+        return index_;
+    index_ = Index();
     for (const auto& op : operators) {
         if (!op->name().isNull())
-            m_index.operatorsByName[op->name()].append(op);
+            index_.operatorsByName[op->name()].append(op);
         if (!op->showName().isNull())
-            m_index.operatorsByShowName[op->showName()].append(op);
+            index_.operatorsByShowName[op->showName()].append(op);
         if (op->opStyle() == MSOperator::Function)
-            m_index.joiningNames.append(op->name());
+            index_.joiningNames.append(op->name());
     }
     for (const auto& constant : constants) {
         if (!constant->name().isNull())
-            m_index.constantsByName[constant->name()].append(constant);
+            index_.constantsByName[constant->name()].append(constant);
         if (!constant->showName().isNull())
-            m_index.constantsByShowName[constant->showName()].append(constant);
-        m_index.joiningNames.append(constant->name());
+            index_.constantsByShowName[constant->showName()].append(constant);
+        index_.joiningNames.append(constant->name());
     }
-    for (const QString& name : std::as_const(m_index.joiningNames)) {
+    for (const QString& name : std::as_const(index_.joiningNames)) {
         if (!name.isEmpty())
-            m_index.joiningInitials.set(name.front().unicode());
+            index_.joiningInitials.set(name.front().unicode());
     }
-    m_indexGenerations = generations;
-    return m_index;
+    indexGenerations_ = generations;
+    return index_;
 }
 
 bool MSElementTable::mayContainJoiningName(QStringView text) {

@@ -53,8 +53,8 @@ public:
                                                         const MSElementList& accepted,
                                                         const QStringList& pieces);
 
-    qint32 operatorSearchType() const { return m_operatorSearchType; }
-    void setOperatorSearchType(qint32 type) { m_operatorSearchType = type; }
+    qint32 operatorSearchType() const { return operatorSearchType_; }
+    void setOperatorSearchType(qint32 type) { operatorSearchType_ = type; }
     // Each map is filled with its defaults when it is read while unset.
     const OperatorTable& operatorTable();
     void setOperatorTable(std::optional<OperatorTable> table);
@@ -88,7 +88,7 @@ private:
         std::bitset<65536> joiningInitials;
     };
     const Index& index();
-    void tableChanged() { ++m_tableGeneration; }
+    void tableChanged() { ++tableGeneration_; }
     template <class Map> const Map& filled(std::optional<Map>& map, void (MSElementTable::*fill)());
 
     // Names of functions, then of constants, that pieces may be re-joined into.
@@ -96,15 +96,15 @@ private:
     // False when no joining name can occur in the text.
     bool mayContainJoiningName(QStringView text);
 
-    qint32 m_operatorSearchType = 0;
-    std::optional<OperatorTable> m_operatorTable;
-    std::optional<ConstantTable> m_constantTable;
-    std::optional<ConflictTable> m_conflictOperatorDict;
+    qint32 operatorSearchType_ = 0;
+    std::optional<OperatorTable> operatorTable_;
+    std::optional<ConstantTable> constantTable_;
+    std::optional<ConflictTable> conflictOperatorDict_;
     // Never destroyed: JavaScriptCore's virtual machine is not taken down while the process
     // exits.
-    JSContext* m_jsContext = nullptr;
+    JSContext* jsContext_ = nullptr;
 
-    Index m_index;
-    quint64 m_tableGeneration = 0;
-    std::optional<std::pair<quint64, quint64>> m_indexGenerations;
+    Index index_;
+    quint64 tableGeneration_ = 0;
+    std::optional<std::pair<quint64, quint64>> indexGenerations_;
 };

@@ -24,6 +24,12 @@ const MSOperator* bracket(const MSElement& element) {
 
 bool MSExpressionHelper::helperCheckParluneExpression(const QString& expression,
                                                       const FailureBlock& block) {
+    return helperCheckParluneExpression(expression, block, nullptr);
+}
+
+bool MSExpressionHelper::helperCheckParluneExpression(const QString& expression,
+                                                      const FailureBlock& block,
+                                                      std::optional<double>* value) {
     // Digits and white space in the Unicode sense, as the pattern means them.
     static const QRegularExpression spacedDigits(spacedDigitsPattern,
                                                  QRegularExpression::UseUnicodePropertiesOption);
@@ -38,9 +44,12 @@ bool MSExpressionHelper::helperCheckParluneExpression(const QString& expression,
         return false;
     }
     std::optional<NSError> error;
-    MSParser::parserParluneComputeExpression(expression, &error);
+    const std::optional<double> computed =
+        MSParser::parserParluneComputeExpression(expression, &error);
     if (error && block)
         block(*error, error->errorRange().value_or(NSRange{}));
+    if (value)
+        *value = error ? std::nullopt : computed;
     return !error;
 }
 

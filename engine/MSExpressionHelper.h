@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // Questions about an expression text asked before or beside its computation.
 class MSExpressionHelper {
@@ -15,6 +16,10 @@ public:
 
     // Whether the text computes to a value; on NO the block, when given, receives the error.
     static bool helperCheckParluneExpression(const QString& expression, const FailureBlock& block);
+    // The same check, which computes the text anyway; on YES `value` receives the value, so the
+    // caller need not compute it again.
+    static bool helperCheckParluneExpression(const QString& expression, const FailureBlock& block,
+                                             std::optional<double>* value);
     // The range of the element at a character and, for a bracket, of the partner bracket.
     static QList<NSRange> helperParluneElementRangeIn(const QString& expression, qsizetype index);
 };

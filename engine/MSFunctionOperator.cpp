@@ -68,18 +68,18 @@ std::shared_ptr<MSElement> MSFunctionOperator::copy() const {
 
 bool MSFunctionOperator::setValue(const QVariant& value, const QString& key) {
     if (key == MSElementKey::argsCount)
-        return assignInteger(value, m_argsCount);
+        return assignInteger(value, argsCount_);
     return MSOperator::setValue(value, key);
 }
 
 void MSFunctionOperator::encodeWithCoder(QVariantMap& coder) const {
     MSOperator::encodeWithCoder(coder);
     coder.insert(MSElementKey::computeBlock, archivedComputeBlock());
-    coder.insert(MSElementKey::argsCount, m_argsCount);
+    coder.insert(MSElementKey::argsCount, argsCount_);
 }
 
 void MSFunctionOperator::initWithCoder(const QVariantMap& coder) {
     MSOperator::initWithCoder(coder);
     restoreComputeBlock(coder.value(MSElementKey::computeBlock));
-    m_argsCount = coder.value(MSElementKey::argsCount).toLongLong();
+    argsCount_ = coder.value(MSElementKey::argsCount).toLongLong();
 }

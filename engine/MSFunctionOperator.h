@@ -7,8 +7,8 @@
 class MSFunctionOperator : public MSOperator {
 public:
     MSFunctionOperator() : MSOperator(MSElementClass::FunctionOperator) {
-        m_opStyle = Function;
-        m_argsCount = 1;
+        opStyle_ = Function;
+        argsCount_ = 1;
     }
 
     static bool classof(const MSElement& element) {

@@ -6,7 +6,7 @@
 
 void MSNumber::setStringValue(const QString& stringValue) {
     MSElement::setStringValue(stringValue);
-    m_numberValue = parseNumber(stringValue);
+    numberValue_ = parseNumber(stringValue);
 }
 
 std::shared_ptr<MSElement> MSNumber::copy() const {
@@ -16,23 +16,23 @@ std::shared_ptr<MSElement> MSNumber::copy() const {
 bool MSNumber::setValue(const QVariant& value, const QString& key) {
     if (key == MSElementKey::numberValue) {
         if (!value.isValid()) {
-            m_numberValue.reset();
+            numberValue_.reset();
             return true;
         }
-        m_numberValue = unarchiveNumber(value);
-        return m_numberValue.has_value();
+        numberValue_ = unarchiveNumber(value);
+        return numberValue_.has_value();
     }
     return MSElement::setValue(value, key);
 }
 
 void MSNumber::encodeWithCoder(QVariantMap& coder) const {
     MSElement::encodeWithCoder(coder);
-    coder.insert(MSElementKey::numberValue, archiveNumber(m_numberValue));
+    coder.insert(MSElementKey::numberValue, archiveNumber(numberValue_));
 }
 
 void MSNumber::initWithCoder(const QVariantMap& coder) {
     MSElement::initWithCoder(coder);
-    m_numberValue = unarchiveNumber(coder.value(MSElementKey::numberValue));
+    numberValue_ = unarchiveNumber(coder.value(MSElementKey::numberValue));
 }
 
 double MSNumber::parseNumber(QStringView text) {

@@ -15,8 +15,8 @@ public:
     }
 
     void setStringValue(const QString& stringValue) override;
-    virtual std::optional<double> numberValue() const { return m_numberValue; }
-    void setNumberValue(std::optional<double> numberValue) { m_numberValue = numberValue; }
+    virtual std::optional<double> numberValue() const { return numberValue_; }
+    void setNumberValue(std::optional<double> numberValue) { numberValue_ = numberValue; }
 
     QString className() const override { return QStringLiteral("MSNumber"); }
     std::shared_ptr<MSElement> copy() const override;
@@ -30,8 +30,8 @@ public:
 
 protected:
     explicit MSNumber(MSElementClass elementClass) : MSElement(elementClass) {
-        m_elementType = Number;
+        elementType_ = Number;
     }
 
-    std::optional<double> m_numberValue;
+    std::optional<double> numberValue_;
 };

@@ -5,24 +5,24 @@
 #include <QHashFunctions>
 
 MSOperator::MSOperator(const MSOperator& other)
-    : MSElement(other), m_opStyle(other.m_opStyle), m_argsCount(other.m_argsCount),
-      m_computeBlock(other.m_computeBlock), m_uuid(other.uuid()), m_uuidMade(true),
-      m_name(other.m_name), m_showName(other.m_showName), m_level(other.m_level),
-      m_jsTransferOperator(other.m_jsTransferOperator ? std::static_pointer_cast<MSOperator>(
-                                                            other.m_jsTransferOperator->copy())
-                                                      : nullptr),
-      m_blockCustomToExpression(other.m_blockCustomToExpression) {}
+    : MSElement(other), opStyle_(other.opStyle_), argsCount_(other.argsCount_),
+      computeBlock_(other.computeBlock_), uuid_(other.uuid()), uuidMade_(true), name_(other.name_),
+      showName_(other.showName_), level_(other.level_),
+      jsTransferOperator_(other.jsTransferOperator_ ? std::static_pointer_cast<MSOperator>(
+                                                          other.jsTransferOperator_->copy())
+                                                    : nullptr),
+      blockCustomToExpression_(other.blockCustomToExpression_) {}
 
 const QString& MSOperator::uuid() const {
-    if (!m_uuidMade) {
-        m_uuid = m_name + QString::number(m_level);
-        m_uuidMade = true;
+    if (!uuidMade_) {
+        uuid_ = name_ + QString::number(level_);
+        uuidMade_ = true;
     }
-    return m_uuid;
+    return uuid_;
 }
 
 void MSOperator::setShowName(const QString& showName) {
-    m_showName = showName;
+    showName_ = showName;
     noteNamingChange();
 }
 
@@ -42,15 +42,15 @@ std::shared_ptr<MSElement> MSOperator::copy() const {
 }
 
 bool MSOperator::setValue(const QVariant& value, const QString& key) {
-    if (assignNaming(value, key, m_name, m_showName))
+    if (assignNaming(value, key, name_, showName_))
         return true;
     if (key == MSElementKey::level)
-        return assignInteger(value, m_level);
+        return assignInteger(value, level_);
     return MSElement::setValue(value, key);
 }
 
 QVariant MSOperator::archivedComputeBlock() const {
-    return m_computeBlock ? QVariant(uuid()) : QVariant();
+    return computeBlock_ ? QVariant(uuid()) : QVariant();
 }
 
 std::shared_ptr<const MSOperator> MSOperator::builtInOperator(const QVariant& reference) {
@@ -61,34 +61,34 @@ std::shared_ptr<const MSOperator> MSOperator::builtInOperator(const QVariant& re
 
 void MSOperator::restoreComputeBlock(const QVariant& reference) {
     const auto builtIn = builtInOperator(reference);
-    m_computeBlock = builtIn ? builtIn->m_computeBlock : nullptr;
+    computeBlock_ = builtIn ? builtIn->computeBlock_ : nullptr;
 }
 
 void MSOperator::encodeWithCoder(QVariantMap& coder) const {
     MSElement::encodeWithCoder(coder);
-    coder.insert(MSElementKey::opStyle, qint64(m_opStyle));
-    coder.insert(MSElementKey::name, archiveText(m_name));
-    coder.insert(MSElementKey::showName, archiveText(m_showName));
-    coder.insert(MSElementKey::level, m_level);
+    coder.insert(MSElementKey::opStyle, qint64(opStyle_));
+    coder.insert(MSElementKey::name, archiveText(name_));
+    coder.insert(MSElementKey::showName, archiveText(showName_));
+    coder.insert(MSElementKey::level, level_);
     coder.insert(MSElementKey::uuid, uuid());
     coder.insert(MSElementKey::jsTransferOperator,
-                 m_jsTransferOperator ? QVariant(archivedDataWithRootObject(*m_jsTransferOperator))
-                                      : QVariant());
+                 jsTransferOperator_ ? QVariant(archivedDataWithRootObject(*jsTransferOperator_))
+                                     : QVariant());
     coder.insert(MSElementKey::blockCustomToExpression,
-                 m_blockCustomToExpression ? QVariant(uuid()) : QVariant());
+                 blockCustomToExpression_ ? QVariant(uuid()) : QVariant());
 }
 
 void MSOperator::initWithCoder(const QVariantMap& coder) {
     MSElement::initWithCoder(coder);
-    m_opStyle = qint32(coder.value(MSElementKey::opStyle).toLongLong());
-    m_name = coder.value(MSElementKey::name).toString();
-    m_showName = coder.value(MSElementKey::showName).toString();
-    m_level = coder.value(MSElementKey::level).toLongLong();
-    m_uuid = coder.value(MSElementKey::uuid).toString();
-    m_uuidMade = !m_uuid.isNull();
-    m_jsTransferOperator = MSElementCast<MSOperator>(
+    opStyle_ = qint32(coder.value(MSElementKey::opStyle).toLongLong());
+    name_ = coder.value(MSElementKey::name).toString();
+    showName_ = coder.value(MSElementKey::showName).toString();
+    level_ = coder.value(MSElementKey::level).toLongLong();
+    uuid_ = coder.value(MSElementKey::uuid).toString();
+    uuidMade_ = !uuid_.isNull();
+    jsTransferOperator_ = MSElementCast<MSOperator>(
         unarchiveObjectWithData(coder.value(MSElementKey::jsTransferOperator).toMap()));
     const auto builtIn = builtInOperator(coder.value(MSElementKey::blockCustomToExpression));
-    m_blockCustomToExpression = builtIn ? builtIn->m_blockCustomToExpression : nullptr;
+    blockCustomToExpression_ = builtIn ? builtIn->blockCustomToExpression_ : nullptr;
     noteNamingChange();
 }

@@ -29,36 +29,36 @@ public:
         return makeWithKeyValue<MSOperator>(keyValue);
     }
 
-    qint32 opStyle() const { return m_opStyle; }
+    qint32 opStyle() const { return opStyle_; }
     // The name followed by the level, made on first request and kept from then on.
     const QString& uuid() const;
-    const QString& name() const { return m_name; }
-    const QString& showName() const { return m_showName; }
+    const QString& name() const { return name_; }
+    const QString& showName() const { return showName_; }
     void setShowName(const QString& showName);
-    qint64 level() const { return m_level; }
-    void setLevel(qint64 level) { m_level = level; }
-    const std::shared_ptr<MSOperator>& jsTransferOperator() const { return m_jsTransferOperator; }
+    qint64 level() const { return level_; }
+    void setLevel(qint64 level) { level_ = level; }
+    const std::shared_ptr<MSOperator>& jsTransferOperator() const { return jsTransferOperator_; }
     void setJsTransferOperator(std::shared_ptr<MSOperator> op) {
-        m_jsTransferOperator = std::move(op);
+        jsTransferOperator_ = std::move(op);
     }
     const MSCustomExpressionBlock& blockCustomToExpression() const {
-        return m_blockCustomToExpression;
+        return blockCustomToExpression_;
     }
     void customToParluneExpressionUsingBlock(MSCustomExpressionBlock block) {
-        m_blockCustomToExpression = std::move(block);
+        blockCustomToExpression_ = std::move(block);
     }
 
     // 1 when this operator binds tighter (smaller level) than the other, -1 when looser, 0 when
     // equal.
     qint64 compareOperator(const MSOperator& other) const {
-        return m_level < other.m_level ? 1 : (m_level > other.m_level ? -1 : 0);
+        return level_ < other.level_ ? 1 : (level_ > other.level_ ? -1 : 0);
     }
     bool isEqual(const MSElement& other) const override;
     size_t hash() const override;
     bool isOpeningBracket() const { return isBracketNamed(u'('); }
     bool isClosingBracket() const { return isBracketNamed(u')'); }
 
-    QString description() const override { return m_name; }
+    QString description() const override { return name_; }
     QString className() const override { return QStringLiteral("MSOperator"); }
     std::shared_ptr<MSElement> copy() const override;
     bool setValue(const QVariant& value, const QString& key) override;
@@ -67,17 +67,17 @@ public:
 
 protected:
     explicit MSOperator(MSElementClass elementClass) : MSElement(elementClass) {
-        m_elementType = Operator;
+        elementType_ = Operator;
     }
 
     // The argument count and compute closure of value and function operators; those classes
     // publish them.
-    qint64 argsCount() const { return m_argsCount; }
-    void setArgsCount(qint64 argsCount) { m_argsCount = argsCount; }
-    const MSComputeBlock& computeBlock() const { return m_computeBlock; }
-    void computeParluneWithBlock(MSComputeBlock block) { m_computeBlock = std::move(block); }
+    qint64 argsCount() const { return argsCount_; }
+    void setArgsCount(qint64 argsCount) { argsCount_ = argsCount; }
+    const MSComputeBlock& computeBlock() const { return computeBlock_; }
+    void computeParluneWithBlock(MSComputeBlock block) { computeBlock_ = std::move(block); }
     std::optional<double> computeParluneArgs(std::span<const double> args) const {
-        return m_computeBlock ? m_computeBlock(args) : std::nullopt;
+        return computeBlock_ ? computeBlock_(args) : std::nullopt;
     }
     // A closure is archived as the identity of the operator it belongs to, and read back from
     // the built-in operator of that identity.
@@ -85,20 +85,20 @@ protected:
     void restoreComputeBlock(const QVariant& reference);
     static std::shared_ptr<const MSOperator> builtInOperator(const QVariant& reference);
 
-    qint32 m_opStyle = Plain;
-    qint64 m_argsCount = 0;
-    MSComputeBlock m_computeBlock;
+    qint32 opStyle_ = Plain;
+    qint64 argsCount_ = 0;
+    MSComputeBlock computeBlock_;
 
 private:
     bool isBracketNamed(char16_t name) const {
-        return m_opStyle == Pair && m_name.size() == 1 && m_name.front() == name;
+        return opStyle_ == Pair && name_.size() == 1 && name_.front() == name;
     }
 
-    mutable QString m_uuid;
-    mutable bool m_uuidMade = false;
-    QString m_name;
-    QString m_showName;
-    qint64 m_level = 0;
-    std::shared_ptr<MSOperator> m_jsTransferOperator;
-    MSCustomExpressionBlock m_blockCustomToExpression;
+    mutable QString uuid_;
+    mutable bool uuidMade_ = false;
+    QString name_;
+    QString showName_;
+    qint64 level_ = 0;
+    std::shared_ptr<MSOperator> jsTransferOperator_;
+    MSCustomExpressionBlock blockCustomToExpression_;
 };

@@ -5,7 +5,7 @@
 // A bracket, "(" or ")"; it groups and computes nothing.
 class MSPairOperator : public MSOperator {
 public:
-    MSPairOperator() : MSOperator(MSElementClass::PairOperator) { m_opStyle = Pair; }
+    MSPairOperator() : MSOperator(MSElementClass::PairOperator) { opStyle_ = Pair; }
 
     static bool classof(const MSElement& element) {
         return element.elementClass() == MSElementClass::PairOperator;

@@ -38,6 +38,7 @@ const QString plusName = QStringLiteral("+");
 const QString minusName = QStringLiteral("-");
 
 using Failure = std::optional<NSError>;
+
 using OutputStack = MSStack<std::shared_ptr<MSElement>>;
 using OperatorStack = MSStack<std::shared_ptr<MSOperator>>;
 

@@ -15,61 +15,61 @@ public:
     using EnumerationBlock = std::function<void(const T& object, qsizetype index, bool* stop)>;
     using MatchBlock = std::function<bool(const T& object, qsizetype index, bool* stop)>;
 
-    const QList<T>& stack() const { return m_stack; }
+    const QList<T>& stack() const { return stack_; }
     void setStack(QList<T> stack) {
-        m_stack = std::move(stack);
-        m_stack.removeIf([](const T& object) { return isNone(object); });
+        stack_ = std::move(stack);
+        stack_.removeIf([](const T& object) { return isNone(object); });
     }
 
     void push(T object) {
         if (!isNone(object))
-            m_stack.append(std::move(object));
+            stack_.append(std::move(object));
     }
     void pushs(const QList<T>& objects) {
         for (const T& object : objects)
             push(object);
     }
     std::optional<T> pop() {
-        if (m_stack.isEmpty())
+        if (stack_.isEmpty())
             return std::nullopt;
-        return m_stack.takeLast();
+        return stack_.takeLast();
     }
     QList<T> popAll() {
-        QList<T> objects(m_stack.crbegin(), m_stack.crend());
-        m_stack.clear();
+        QList<T> objects(stack_.crbegin(), stack_.crend());
+        stack_.clear();
         return objects;
     }
     // The top n objects, top first; none when n is 0 or exceeds the count.
     std::optional<QList<T>> pops(qsizetype n) {
-        if (n <= 0 || n > m_stack.size())
+        if (n <= 0 || n > stack_.size())
             return std::nullopt;
-        QList<T> objects(m_stack.crbegin(), m_stack.crbegin() + n);
-        m_stack.resize(m_stack.size() - n);
+        QList<T> objects(stack_.crbegin(), stack_.crbegin() + n);
+        stack_.resize(stack_.size() - n);
         return objects;
     }
     std::optional<T> peek() const {
-        if (m_stack.isEmpty())
+        if (stack_.isEmpty())
             return std::nullopt;
-        return m_stack.last();
+        return stack_.last();
     }
-    qsizetype count() const { return m_stack.size(); }
-    bool isEmpty() const { return m_stack.isEmpty(); }
+    qsizetype count() const { return stack_.size(); }
+    bool isEmpty() const { return stack_.isEmpty(); }
 
     // Top to bottom, index 0 at the top.
     void stackParluneEnumerateObjectsUsingBlock(const EnumerationBlock& block) const {
         if (!block)
             return;
         bool stop = false;
-        for (qsizetype i = 0; i < m_stack.size() && !stop; ++i)
-            block(m_stack.at(m_stack.size() - 1 - i), i, &stop);
+        for (qsizetype i = 0; i < stack_.size() && !stop; ++i)
+            block(stack_.at(stack_.size() - 1 - i), i, &stop);
     }
     // Bottom to top (the order of pushing), index 0 at the bottom.
     void stackParluneEnumerateObjectsPositiveUsingBlock(const EnumerationBlock& block) const {
         if (!block)
             return;
         bool stop = false;
-        for (qsizetype i = 0; i < m_stack.size() && !stop; ++i)
-            block(m_stack.at(i), i, &stop);
+        for (qsizetype i = 0; i < stack_.size() && !stop; ++i)
+            block(stack_.at(i), i, &stop);
     }
     // Pops down to and including the first object from the top that matches, and returns the
     // popped objects top first; none, with the stack unchanged, when nothing matches.
@@ -77,8 +77,8 @@ public:
         if (!block)
             return std::nullopt;
         bool stop = false;
-        for (qsizetype i = 0; i < m_stack.size(); ++i) {
-            if (block(m_stack.at(m_stack.size() - 1 - i), i, &stop))
+        for (qsizetype i = 0; i < stack_.size(); ++i) {
+            if (block(stack_.at(stack_.size() - 1 - i), i, &stop))
                 return pops(i + 1);
             if (stop)
                 break;
@@ -88,7 +88,7 @@ public:
 
     QString description() const {
         QStringList parts;
-        for (auto it = m_stack.crbegin(); it != m_stack.crend(); ++it)
+        for (auto it = stack_.crbegin(); it != stack_.crend(); ++it)
             parts.append(describe(*it));
         return u'(' + parts.join(QStringLiteral(", ")) + u')';
     }
@@ -116,7 +116,7 @@ private:
             return QString(object);
     }
 
-    QList<T> m_stack;
+    QList<T> stack_;
 };
 
 extern template class MSStack<QString>;

@@ -6,8 +6,8 @@
 class MSValueOperator : public MSOperator {
 public:
     MSValueOperator() : MSOperator(MSElementClass::ValueOperator) {
-        m_opStyle = Value;
-        m_argsCount = 2;
+        opStyle_ = Value;
+        argsCount_ = 2;
     }
 
     static bool classof(const MSElement& element) {
@@ -20,8 +20,8 @@ public:
     }
 
     // Non-zero writes a one-argument operator before its argument in script text.
-    qint32 direction() const { return m_direction; }
-    void setDirection(qint32 direction) { m_direction = direction; }
+    qint32 direction() const { return direction_; }
+    void setDirection(qint32 direction) { direction_ = direction; }
     using MSOperator::argsCount;
     using MSOperator::computeBlock;
     using MSOperator::computeParluneArgs;
@@ -35,5 +35,5 @@ public:
     void initWithCoder(const QVariantMap& coder) override;
 
 private:
-    qint32 m_direction = 0;
+    qint32 direction_ = 0;
 };

@@ -8,14 +8,14 @@ const QString domainFormat = QStringLiteral("%@.%@.%@");
 } // namespace
 
 NSError::NSError(QString domain, qint64 code, QVariantMap userInfo)
-    : m_domain(std::move(domain)), m_code(code), m_userInfo(std::move(userInfo)) {}
+    : domain_(std::move(domain)), code_(code), userInfo_(std::move(userInfo)) {}
 
 QString NSError::localizedFailureReason() const {
-    return m_userInfo.value(NSLocalizedFailureReasonErrorKey).toString();
+    return userInfo_.value(NSLocalizedFailureReasonErrorKey).toString();
 }
 
 QString NSError::localizedDescription() const {
-    return m_userInfo.value(NSLocalizedDescriptionKey).toString();
+    return userInfo_.value(NSLocalizedDescriptionKey).toString();
 }
 
 NSError NSError::errorWithReason(quint32 reason) {
@@ -64,19 +64,19 @@ QString NSError::errorDescriptionFromReason(quint32 reason) {
 }
 
 QVariant NSError::infoForKey(const QString& key) const {
-    return m_userInfo.value(key);
+    return userInfo_.value(key);
 }
 
 void NSError::setInfo(const QVariant& value, const QString& key) {
-    m_userInfo.insert(key, value);
+    userInfo_.insert(key, value);
 }
 
 std::shared_ptr<MSElement> NSError::errorElement() const {
-    return m_userInfo.value(MSExpressionElementKey).value<std::shared_ptr<MSElement>>();
+    return userInfo_.value(MSExpressionElementKey).value<std::shared_ptr<MSElement>>();
 }
 
 std::optional<NSRange> NSError::errorRange() const {
-    const QVariant range = m_userInfo.value(MSExpressionRangeKey);
+    const QVariant range = userInfo_.value(MSExpressionRangeKey);
     if (range.metaType() != QMetaType::fromType<NSRange>())
         return std::nullopt;
     return range.value<NSRange>();

@@ -35,9 +35,9 @@ class NSError {
 public:
     NSError(QString domain, qint64 code, QVariantMap userInfo = {});
 
-    const QString& domain() const { return m_domain; }
-    qint64 code() const { return m_code; }
-    const QVariantMap& userInfo() const { return m_userInfo; }
+    const QString& domain() const { return domain_; }
+    qint64 code() const { return code_; }
+    const QVariantMap& userInfo() const { return userInfo_; }
     QString localizedFailureReason() const;
     QString localizedDescription() const;
 
@@ -59,9 +59,9 @@ public:
     static QString stringWithFormat(const QString& format, const QStringList& arguments);
 
 private:
-    QString m_domain;
-    qint64 m_code;
-    QVariantMap m_userInfo;
+    QString domain_;
+    qint64 code_;
+    QVariantMap userInfo_;
 };
 
 // Stores the error in a caller's slot; a null slot means the caller does not want it.

@@ -16,7 +16,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcNote, "parlune.note")
+Q_LOGGING_CATEGORY(lcNote, "parlune.note", QtInfoMsg)
 
 constexpr QSize kToolbarSize{320, 40};
 constexpr int kToolbarKey = 40;

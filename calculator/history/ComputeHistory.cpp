@@ -3,15 +3,15 @@
 const DBRecordModel::Table& ComputeHistory::table() {
     static const Table table("ComputeHistory",
                              {
-                                 {"caculationFormula", &ComputeHistory::m_caculationFormula},
-                                 {"caculationDate", &ComputeHistory::m_caculationDate},
-                                 {"caculationTime", &ComputeHistory::m_caculationTime},
-                                 {"caculationResult", &ComputeHistory::m_caculationResult},
-                                 {"calcResult", &ComputeHistory::m_calcResult},
-                                 {"isNote", &ComputeHistory::m_isNote},
-                                 {"isCleared", &ComputeHistory::m_isCleared},
-                                 {"clearTime", &ComputeHistory::m_clearTime},
-                                 {"noteStr", &ComputeHistory::m_noteStr},
+                                 {"caculationFormula", &ComputeHistory::caculationFormula_},
+                                 {"caculationDate", &ComputeHistory::caculationDate_},
+                                 {"caculationTime", &ComputeHistory::caculationTime_},
+                                 {"caculationResult", &ComputeHistory::caculationResult_},
+                                 {"calcResult", &ComputeHistory::calcResult_},
+                                 {"isNote", &ComputeHistory::isNote_},
+                                 {"isCleared", &ComputeHistory::isCleared_},
+                                 {"clearTime", &ComputeHistory::clearTime_},
+                                 {"noteStr", &ComputeHistory::noteStr_},
                              },
                              {{"isCleared", "caculationTime"}});
     return table;

@@ -6,29 +6,29 @@
 class ComputeHistory : public DBRecordModel {
 public:
     // The line as shown, ending in "=" and the result (or "Error"); for a note, its text.
-    QString caculationFormula() const { return m_caculationFormula; }
-    void setCaculationFormula(const QString& formula) { m_caculationFormula = formula; }
+    QString caculationFormula() const { return caculationFormula_; }
+    void setCaculationFormula(const QString& formula) { caculationFormula_ = formula; }
     // Day of the row, "yyyy-MM-dd".
-    QString caculationDate() const { return m_caculationDate; }
-    void setCaculationDate(const QString& date) { m_caculationDate = date; }
+    QString caculationDate() const { return caculationDate_; }
+    void setCaculationDate(const QString& date) { caculationDate_ = date; }
     // Milliseconds since 1970; every list is sorted by it.
-    qint64 caculationTime() const { return m_caculationTime; }
-    void setCaculationTime(qint64 time) { m_caculationTime = time; }
-    float caculationResult() const { return m_caculationResult; }
-    void setCaculationResult(float result) { m_caculationResult = result; }
+    qint64 caculationTime() const { return caculationTime_; }
+    void setCaculationTime(qint64 time) { caculationTime_ = time; }
+    float caculationResult() const { return caculationResult_; }
+    void setCaculationResult(float result) { caculationResult_ = result; }
     // The formatted result; empty for a failed calculation and for a note.
-    QString calcResult() const { return m_calcResult; }
-    void setCalcResult(const QString& result) { m_calcResult = result; }
-    bool isNote() const { return m_isNote; }
-    void setIsNote(bool note) { m_isNote = note; }
+    QString calcResult() const { return calcResult_; }
+    void setCalcResult(const QString& result) { calcResult_ = result; }
+    bool isNote() const { return isNote_; }
+    void setIsNote(bool note) { isNote_ = note; }
     // In the recycle bin since clearTime ("yyyy-MM-dd HH:mm:ss").
-    bool isCleared() const { return m_isCleared; }
-    void setIsCleared(bool cleared) { m_isCleared = cleared; }
-    QString clearTime() const { return m_clearTime; }
-    void setClearTime(const QString& time) { m_clearTime = time; }
+    bool isCleared() const { return isCleared_; }
+    void setIsCleared(bool cleared) { isCleared_ = cleared; }
+    QString clearTime() const { return clearTime_; }
+    void setClearTime(const QString& time) { clearTime_ = time; }
     // A note attached to a calculation.
-    QString noteStr() const { return m_noteStr; }
-    void setNoteStr(const QString& note) { m_noteStr = note; }
+    QString noteStr() const { return noteStr_; }
+    void setNoteStr(const QString& note) { noteStr_ = note; }
 
     // The clauses the history screens run; each "?" takes a value in order.
     // isCleared: rows outside (0) or inside (1) the recycle bin, oldest or newest first.
@@ -65,13 +65,13 @@ protected:
     const Table& recordTable() const override { return table(); }
 
 private:
-    QString m_caculationFormula;
-    QString m_caculationDate;
-    qint64 m_caculationTime = 0;
-    float m_caculationResult = 0;
-    QString m_calcResult;
-    bool m_isNote = false;
-    bool m_isCleared = false;
-    QString m_clearTime;
-    QString m_noteStr;
+    QString caculationFormula_;
+    QString caculationDate_;
+    qint64 caculationTime_ = 0;
+    float caculationResult_ = 0;
+    QString calcResult_;
+    bool isNote_ = false;
+    bool isCleared_ = false;
+    QString clearTime_;
+    QString noteStr_;
 };

@@ -9,7 +9,8 @@
 
 #include <sqlite3.h>
 
-Q_LOGGING_CATEGORY(lcRecordStore, "parlune.history")
+// Successful writes are logged only when QT_LOGGING_RULES asks for debug lines.
+Q_LOGGING_CATEGORY(lcRecordStore, "parlune.history", QtInfoMsg)
 
 namespace {
 
@@ -64,22 +65,22 @@ sqlite3* DBRecordHelper::databaseQueue() {
     // The data folder is fixed once the program runs; tests point it elsewhere between cases,
     // and then the connection follows it.
     const QString root = platform::DataFolder::root();
-    if (m_db && root == m_root)
-        return m_db;
+    if (db_ && root == root_)
+        return db_;
     close();
 
     // Notices are once per launch; tests begin a launch with each data folder.
-    if (root != m_noticesRoot) {
-        m_noticesRoot = root;
-        m_told.clear();
-        m_notices.clear();
+    if (root != noticesRoot_) {
+        noticesRoot_ = root;
+        told_.clear();
+        notices_.clear();
     }
     const QString path = databasePath();
     if (QFileInfo(path).isDir())
         setAsideDamagedDatabase();
     const bool readOnly = cannotWrite(path);
     sqlite3* db = open(path, readOnly);
-    if (!db && !readOnly && isDamage(m_failure)) {
+    if (!db && !readOnly && isDamage(failure_)) {
         setAsideDamagedDatabase();
         db = open(path, false);
     }
@@ -90,10 +91,10 @@ sqlite3* DBRecordHelper::databaseQueue() {
             << "history database" << path << "cannot be written; it is opened read-only";
         report(Notice::NotSaving);
     }
-    m_db = db;
-    m_root = root;
-    m_readOnly = readOnly;
-    return m_db;
+    db_ = db;
+    root_ = root;
+    readOnly_ = readOnly;
+    return db_;
 }
 
 sqlite3* DBRecordHelper::open(const QString& path, bool readOnly) {
@@ -102,8 +103,8 @@ sqlite3* DBRecordHelper::open(const QString& path, bool readOnly) {
         (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
         SQLITE_OPEN_NOMUTEX;
     const auto fail = [&] {
-        m_failure = sqlite3_extended_errcode(db);
-        m_lastFailurePassing = isPassing(m_failure);
+        failure_ = sqlite3_extended_errcode(db);
+        lastFailurePassing_ = isPassing(failure_);
         qCWarning(lcRecordStore).noquote()
             << "cannot open the history database" << path << ":" << sqlite3_errmsg(db);
         sqlite3_close(db);
@@ -159,17 +160,17 @@ void DBRecordHelper::setAsideDamagedDatabase() {
 }
 
 bool DBRecordHelper::inDatabase(const std::function<bool(sqlite3*)>& work) {
-    std::lock_guard guard(m_lock);
-    m_failure = 0;
+    std::lock_guard guard(lock_);
+    failure_ = 0;
     sqlite3* db = databaseQueue();
     if (!db) {
-        m_lastFailurePassing = isPassing(m_failure);
+        lastFailurePassing_ = isPassing(failure_);
         return false;
     }
     if (work(db))
         return true;
-    m_lastFailurePassing = isPassing(m_failure);
-    if (isDamage(m_failure) && !m_readOnly)
+    lastFailurePassing_ = isPassing(failure_);
+    if (isDamage(failure_) && !readOnly_)
         setAsideDamagedDatabase();
     return false;
 }
@@ -184,24 +185,23 @@ bool DBRecordHelper::inTransaction(const std::function<bool()>& work) {
 }
 
 sqlite3_stmt* DBRecordHelper::statement(const QByteArray& sql) {
-    if (sqlite3_stmt* cached = m_statements.value(sql))
+    if (sqlite3_stmt* cached = statements_.value(sql))
         return cached;
     sqlite3_stmt* st = nullptr;
-    const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()),
+    const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK) {
         noteFailure(rc);
-        qCWarning(lcRecordStore).noquote()
-            << "cannot prepare" << sql << ":" << sqlite3_errmsg(m_db);
+        qCWarning(lcRecordStore).noquote() << "cannot prepare" << sql << ":" << sqlite3_errmsg(db_);
         sqlite3_finalize(st);
         return nullptr;
     }
-    if (m_statements.size() >= kMaxCachedStatements) {
-        for (sqlite3_stmt* old : std::as_const(m_statements))
+    if (statements_.size() >= kMaxCachedStatements) {
+        for (sqlite3_stmt* old : std::as_const(statements_))
             sqlite3_finalize(old);
-        m_statements.clear();
+        statements_.clear();
     }
-    m_statements.insert(sql, st);
+    statements_.insert(sql, st);
     return st;
 }
 
@@ -213,36 +213,36 @@ bool DBRecordHelper::execute(const QByteArray& sql) {
     const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
     if (!ok) {
         noteFailure(rc);
-        qCWarning(lcRecordStore).noquote() << sql << "failed:" << sqlite3_errmsg(m_db);
+        qCWarning(lcRecordStore).noquote() << sql << "failed:" << sqlite3_errmsg(db_);
     }
     sqlite3_reset(st);
     return ok;
 }
 
 void DBRecordHelper::noteFailure(int resultCode) {
-    if (m_failure == 0)
-        m_failure = resultCode;
+    if (failure_ == 0)
+        failure_ = resultCode;
 }
 
 void DBRecordHelper::report(Notice notice) {
-    if (m_told.contains(notice))
+    if (told_.contains(notice))
         return;
-    m_told.insert(notice);
-    m_notices.append(notice);
+    told_.insert(notice);
+    notices_.append(notice);
 }
 
 QList<DBRecordHelper::Notice> DBRecordHelper::takeNotices() {
-    return std::exchange(m_notices, {});
+    return std::exchange(notices_, {});
 }
 
 void DBRecordHelper::close() {
-    for (sqlite3_stmt* st : std::as_const(m_statements))
+    for (sqlite3_stmt* st : std::as_const(statements_))
         sqlite3_finalize(st);
-    m_statements.clear();
-    m_readyTables.clear();
-    m_triedTables.clear();
-    sqlite3_close(m_db);
-    m_db = nullptr;
-    m_root.clear();
-    m_readOnly = false;
+    statements_.clear();
+    readyTables_.clear();
+    triedTables_.clear();
+    sqlite3_close(db_);
+    db_ = nullptr;
+    root_.clear();
+    readOnly_ = false;
 }

@@ -39,11 +39,11 @@ public:
     // A file that is not a database is set aside and a new one made in its place; a file that
     // cannot be written is opened read-only.
     sqlite3* databaseQueue();
-    bool isReadOnly() const { return m_readOnly; }
+    bool isReadOnly() const { return readOnly_; }
 
     // Whether the last operation that failed did so for a passing reason (another connection
     // held the lock) and is worth trying again.
-    bool lastFailureIsPassing() const { return m_lastFailurePassing; }
+    bool lastFailureIsPassing() const { return lastFailurePassing_; }
 
     // Notes the result code of a failed step, which decides between trying again, setting the
     // file aside and giving up.
@@ -70,29 +70,29 @@ private:
     bool execute(const QByteArray& sql);
 
     // Tables found or made complete on the current connection.
-    bool isTableReady(const void* table) const { return m_readyTables.contains(table); }
-    void setTableReady(const void* table) { m_readyTables.insert(table); }
+    bool isTableReady(const void* table) const { return readyTables_.contains(table); }
+    void setTableReady(const void* table) { readyTables_.insert(table); }
     // Answers whether this is the first time on the current connection.
     bool setTableTried(const void* table) {
-        const qsizetype before = m_triedTables.size();
-        m_triedTables.insert(table);
-        return m_triedTables.size() > before;
+        const qsizetype before = triedTables_.size();
+        triedTables_.insert(table);
+        return triedTables_.size() > before;
     }
 
     sqlite3* open(const QString& path, bool readOnly);
     void setAsideDamagedDatabase();
     void close();
 
-    std::mutex m_lock;
-    sqlite3* m_db = nullptr;
-    QString m_root;
-    bool m_readOnly = false;
-    int m_failure = 0;
-    bool m_lastFailurePassing = false;
-    QHash<QByteArray, sqlite3_stmt*> m_statements;
-    QSet<const void*> m_readyTables;
-    QSet<const void*> m_triedTables;
-    QString m_noticesRoot;
-    QSet<Notice> m_told;
-    QList<Notice> m_notices;
+    std::mutex lock_;
+    sqlite3* db_ = nullptr;
+    QString root_;
+    bool readOnly_ = false;
+    int failure_ = 0;
+    bool lastFailurePassing_ = false;
+    QHash<QByteArray, sqlite3_stmt*> statements_;
+    QSet<const void*> readyTables_;
+    QSet<const void*> triedTables_;
+    QString noticesRoot_;
+    QSet<Notice> told_;
+    QList<Notice> notices_;
 };

@@ -170,11 +170,11 @@ void logWrite(const char* what, const DBRecordModel::Table& table, bool ok) {
 
 DBRecordModel::Table::Table(const char* name, std::initializer_list<Column> columns,
                             std::initializer_list<QByteArrayList> indexes)
-    : m_name(name) {
-    m_columns.reserve(qsizetype(columns.size()) + 1);
-    m_columns.append(Column(kKeyColumn, &DBRecordModel::m_pk));
+    : name_(name) {
+    columns_.reserve(qsizetype(columns.size()) + 1);
+    columns_.append(Column(kKeyColumn, &DBRecordModel::pk_));
     for (const Column& column : columns)
-        m_columns.append(column);
+        columns_.append(column);
 
     QByteArrayList definitions{QByteArray(kKeyColumn) + ' ' + kKeyType};
     QByteArrayList names, placeholders, assignments;
@@ -184,22 +184,22 @@ DBRecordModel::Table::Table(const char* name, std::initializer_list<Column> colu
         placeholders.append("?");
         assignments.append(QByteArray(" ") + column.name + "=?");
     }
-    m_createSql = "CREATE TABLE IF NOT EXISTS " + m_name + '(' + definitions.join(',') + ");";
-    m_insertSql = "INSERT INTO " + m_name + '(' + names.join(',') + ") VALUES (" +
-                  placeholders.join(',') + ");";
-    m_updateSql =
-        "UPDATE " + m_name + " SET " + assignments.join(',') + " WHERE " + kKeyColumn + " = ?;";
-    m_deleteSql = "DELETE FROM " + m_name + " WHERE " + kKeyColumn + " = ?";
+    createSql_ = "CREATE TABLE IF NOT EXISTS " + name_ + '(' + definitions.join(',') + ");";
+    insertSql_ = "INSERT INTO " + name_ + '(' + names.join(',') + ") VALUES (" +
+                 placeholders.join(',') + ");";
+    updateSql_ =
+        "UPDATE " + name_ + " SET " + assignments.join(',') + " WHERE " + kKeyColumn + " = ?;";
+    deleteSql_ = "DELETE FROM " + name_ + " WHERE " + kKeyColumn + " = ?";
     for (const QByteArrayList& index : indexes) {
-        const QByteArray indexName = m_name + '_' + index.join('_');
-        m_indexNames.append(indexName);
-        m_indexSql.append("CREATE INDEX IF NOT EXISTS " + indexName + " ON " + m_name + '(' +
-                          index.join(',') + ')');
+        const QByteArray indexName = name_ + '_' + index.join('_');
+        indexNames_.append(indexName);
+        indexSql_.append("CREATE INDEX IF NOT EXISTS " + indexName + " ON " + name_ + '(' +
+                         index.join(',') + ')');
     }
 }
 
 const DBRecordModel::Column* DBRecordModel::Table::column(const QByteArray& name) const {
-    for (const Column& column : m_columns)
+    for (const Column& column : columns_)
         if (name == column.name)
             return &column;
     return nullptr;
@@ -252,7 +252,7 @@ bool DBRecordModel::inTable(const Table& table, Access access,
 bool DBRecordModel::readLayout(DBRecordHelper& helper, sqlite3* db, const Table& table,
                                Layout& layout) {
     const auto names = [&](const QByteArray& pragma, QByteArrayList& out) {
-        sqlite3_stmt* st = helper.statement(pragma + "('" + table.m_name + "')");
+        sqlite3_stmt* st = helper.statement(pragma + "('" + table.name_ + "')");
         if (!st)
             return false;
         ResetOnExit reset{st};
@@ -263,7 +263,7 @@ bool DBRecordModel::readLayout(DBRecordHelper& helper, sqlite3* db, const Table&
             return true;
         helper.noteFailure(rc);
         qCWarning(lcRecordStore).noquote()
-            << "cannot read the layout of" << table.m_name << ":" << sqlite3_errmsg(db);
+            << "cannot read the layout of" << table.name_ << ":" << sqlite3_errmsg(db);
         return false;
     };
     QByteArrayList columns, indexes;
@@ -271,9 +271,9 @@ bool DBRecordModel::readLayout(DBRecordHelper& helper, sqlite3* db, const Table&
         return false;
     layout.exists = !columns.isEmpty();
     layout.complete = layout.exists;
-    for (const Column& column : table.m_columns)
+    for (const Column& column : table.columns_)
         layout.complete = layout.complete && columns.contains(column.name);
-    for (const QByteArray& index : table.m_indexNames)
+    for (const QByteArray& index : table.indexNames_)
         layout.complete = layout.complete && indexes.contains(index);
     return true;
 }
@@ -288,9 +288,9 @@ bool DBRecordModel::makeTable(DBRecordHelper& helper, sqlite3* db, const Table& 
         return true;
     }
     const bool made = helper.inTransaction([&] {
-        if (!helper.execute(table.m_createSql))
+        if (!helper.execute(table.createSql_))
             return false;
-        sqlite3_stmt* info = helper.statement("pragma table_info('" + table.m_name + "')");
+        sqlite3_stmt* info = helper.statement("pragma table_info('" + table.name_ + "')");
         if (!info)
             return false;
         QByteArrayList existing;
@@ -302,21 +302,21 @@ bool DBRecordModel::makeTable(DBRecordHelper& helper, sqlite3* db, const Table& 
             if (rc != SQLITE_DONE) {
                 helper.noteFailure(rc);
                 qCWarning(lcRecordStore).noquote()
-                    << "cannot read the columns of" << table.m_name << ":" << sqlite3_errmsg(db);
+                    << "cannot read the columns of" << table.name_ << ":" << sqlite3_errmsg(db);
                 return false;
             }
         }
-        for (const Column& column : table.m_columns) {
+        for (const Column& column : table.columns_) {
             if (existing.contains(column.name))
                 continue;
-            QByteArray sql = "ALTER TABLE " + table.m_name + " ADD COLUMN " + column.name + ' ' +
+            QByteArray sql = "ALTER TABLE " + table.name_ + " ADD COLUMN " + column.name + ' ' +
                              typeOf(column.field);
-            if (&column != &table.m_columns.first())
+            if (&column != &table.columns_.first())
                 sql += QByteArray(" DEFAULT ") + defaultOf(column.field);
             if (!helper.execute(sql))
                 return false;
         }
-        for (const QByteArray& sql : table.m_indexSql) {
+        for (const QByteArray& sql : table.indexSql_) {
             if (!helper.execute(sql))
                 return false;
         }
@@ -336,18 +336,18 @@ bool DBRecordModel::insertRecord() {
     const Table& table = recordTable();
     sqlite3_int64 rowId = 0;
     const bool ok = inTable(table, Access::Write, [&](DBRecordHelper& helper, sqlite3* db) {
-        sqlite3_stmt* st = helper.statement(table.m_insertSql);
+        sqlite3_stmt* st = helper.statement(table.insertSql_);
         if (!st)
             return false;
         ResetOnExit reset{st};
-        for (qsizetype i = 1; i < table.m_columns.size(); ++i)
-            bindField(st, int(i), *this, table.m_columns[i].field);
+        for (qsizetype i = 1; i < table.columns_.size(); ++i)
+            bindField(st, int(i), *this, table.columns_[i].field);
         if (!runToEnd(helper, db, st))
             return false;
         rowId = sqlite3_last_insert_rowid(db);
         return true;
     });
-    m_pk = ok ? rowId : 0;
+    pk_ = ok ? rowId : 0;
     logWrite("insert", table, ok);
     return ok;
 }
@@ -355,16 +355,16 @@ bool DBRecordModel::insertRecord() {
 bool DBRecordModel::runStatement(DBRecordHelper& helper, sqlite3* db, const Table& table,
                                  Change kind) const {
     const bool update = kind == Change::Update;
-    sqlite3_stmt* st = helper.statement(update ? table.m_updateSql : table.m_deleteSql);
+    sqlite3_stmt* st = helper.statement(update ? table.updateSql_ : table.deleteSql_);
     if (!st)
         return false;
     ResetOnExit reset{st};
     int index = 1;
     if (update) {
-        for (qsizetype i = 1; i < table.m_columns.size(); ++i)
-            bindField(st, index++, *this, table.m_columns[i].field);
+        for (qsizetype i = 1; i < table.columns_.size(); ++i)
+            bindField(st, index++, *this, table.columns_[i].field);
     }
-    sqlite3_bind_int64(st, index, m_pk);
+    sqlite3_bind_int64(st, index, pk_);
     return runToEnd(helper, db, st);
 }
 
@@ -423,7 +423,7 @@ bool DBRecordModel::queryRows(const Table& table, const QByteArray& sql, const Q
 bool DBRecordModel::selectRecords(const Table& table, const QString& clause,
                                   const QVariantList& values,
                                   const std::function<DBRecordModel&()>& append) {
-    const QByteArray sql = "SELECT * FROM " + table.m_name + ' ' + clause.toUtf8();
+    const QByteArray sql = "SELECT * FROM " + table.name_ + ' ' + clause.toUtf8();
     QVarLengthArray<const Field*, 16> fields;
     QVarLengthArray<LastText, 16> lastTexts;
     return queryRows(table, sql, values, [&](sqlite3_stmt* st) {
@@ -448,7 +448,7 @@ bool DBRecordModel::selectRecords(const Table& table, const QString& clause,
 
 qint64 DBRecordModel::countRecordsWithClause(const Table& table, const QString& clause,
                                              const QVariantList& values) {
-    const QByteArray sql = "SELECT COUNT(*) FROM " + table.m_name + ' ' + clause.toUtf8();
+    const QByteArray sql = "SELECT COUNT(*) FROM " + table.name_ + ' ' + clause.toUtf8();
     qint64 count = 0;
     const bool ok = queryRows(table, sql, values,
                               [&count](sqlite3_stmt* st) { count = sqlite3_column_int64(st, 0); });
@@ -461,11 +461,11 @@ QStringList DBRecordModel::findDistinctValuesOfColumn(const Table& table, const 
     // The column name is spliced into the statement, so only the table's own columns are taken.
     const QByteArray name = column.toUtf8();
     if (!table.column(name)) {
-        qCWarning(lcRecordStore).noquote() << table.m_name << "has no column" << column;
+        qCWarning(lcRecordStore).noquote() << table.name_ << "has no column" << column;
         return {};
     }
     const QByteArray sql =
-        "SELECT DISTINCT " + name + " FROM " + table.m_name + ' ' + clause.toUtf8();
+        "SELECT DISTINCT " + name + " FROM " + table.name_ + ' ' + clause.toUtf8();
     QStringList texts;
     const bool ok = queryRows(table, sql, values, [&texts](sqlite3_stmt* st) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));

@@ -42,16 +42,16 @@ public:
     public:
         Table(const char* name, std::initializer_list<Column> columns,
               std::initializer_list<QByteArrayList> indexes = {});
-        const char* name() const { return m_name.constData(); }
-        const QList<Column>& columns() const { return m_columns; }
+        const char* name() const { return name_.constData(); }
+        const QList<Column>& columns() const { return columns_; }
         const Column* column(const QByteArray& name) const;
 
     private:
         friend class DBRecordModel;
-        QByteArray m_name;
-        QList<Column> m_columns;
-        QByteArray m_createSql, m_insertSql, m_updateSql, m_deleteSql;
-        QByteArrayList m_indexNames, m_indexSql;
+        QByteArray name_;
+        QList<Column> columns_;
+        QByteArray createSql_, insertSql_, updateSql_, deleteSql_;
+        QByteArrayList indexNames_, indexSql_;
     };
 
     DBRecordModel() = default;
@@ -62,8 +62,8 @@ public:
     virtual ~DBRecordModel() = default;
 
     // 0 until the record is stored (and after a failed insert). Row ids are 64-bit.
-    qint64 pk() const { return m_pk; }
-    void setPk(qint64 pk) { m_pk = pk; }
+    qint64 pk() const { return pk_; }
+    void setPk(qint64 pk) { pk_ = pk; }
 
     QStringList columnNames() const;
     QStringList columnTypes() const;
@@ -127,5 +127,5 @@ private:
     static bool selectRecords(const Table& table, const QString& clause, const QVariantList& values,
                               const std::function<DBRecordModel&()>& append);
 
-    qint64 m_pk = 0;
+    qint64 pk_ = 0;
 };

@@ -117,12 +117,11 @@ void QVSoundManager::speechForParluneResultStr(const QString& resultStr) {
 
 void QVSoundManager::playSound(const QString& name) {
     checkAndResetAudioSessionIfNeeded();
-    const QString path =
-        name.isEmpty() ? QString() : platform::Bundle::main().pathForResource(name, QString());
+    const QString path = name.isEmpty() ? QString() : resolvedPath(name);
     stopParlunePreviousSound();
     if (path.isEmpty())
         return;
-    audioPlayer_ = platform::AudioPlayer::withContentsOfFile(path);
+    audioPlayer_ = playerForPath(path);
     if (!audioPlayer_)
         return;
     audioPlayer_->setEnableRate(true);
@@ -130,6 +129,31 @@ void QVSoundManager::playSound(const QString& name) {
     audioPlayer_->prepareToPlay();
     audioPlayer_->play();
     pump_.runWhile(audioPlayer_, &platform::AudioPlayer::isPlaying);
+}
+
+QString QVSoundManager::resolvedPath(const QString& name) {
+    const QString root = platform::Bundle::resourcesRoot();
+    const QStringList languages = platform::Environment::preferredLanguages();
+    if (languages != resolvedForLanguages_ || root != resolvedForRoot_) {
+        resolvedPaths_.clear();
+        resolvedForLanguages_ = languages;
+        resolvedForRoot_ = root;
+    }
+    auto found = resolvedPaths_.constFind(name);
+    if (found == resolvedPaths_.constEnd())
+        found =
+            resolvedPaths_.insert(name, platform::Bundle::main().pathForResource(name, QString()));
+    return *found;
+}
+
+std::shared_ptr<platform::AudioPlayer> QVSoundManager::playerForPath(const QString& path) {
+    if (const auto found = players_.constFind(path); found != players_.constEnd())
+        return *found;
+    std::shared_ptr<platform::AudioPlayer> player = platform::AudioPlayer::withContentsOfFile(path);
+    // A file that cannot be read is tried again next time rather than remembered as silent.
+    if (player)
+        players_.insert(path, player);
+    return player;
 }
 
 void QVSoundManager::stopParlunePreviousSound() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace platform {
@@ -61,9 +63,19 @@ public:
     const std::shared_ptr<platform::AudioPlayer>& audioPlayer() const { return audioPlayer_; }
 
 private:
+    // The file of a resource name for the resources folder and preferred languages of the
+    // moment; empty when there is none. Looked up once per name, folder and language list.
+    QString resolvedPath(const QString& name);
+    // The player of a file, decoded on its first use and kept; none when it cannot be read.
+    std::shared_ptr<platform::AudioPlayer> playerForPath(const QString& path);
+
     // Taken first, so that the output it plays on outlives the players kept here.
     platform::AudioOutputPump& pump_;
     float speedRate_ = kDefaultSpeedRate;
     bool speakerFileExist_ = false;
     std::shared_ptr<platform::AudioPlayer> audioPlayer_;
+    QHash<QString, QString> resolvedPaths_;
+    QStringList resolvedForLanguages_;
+    QString resolvedForRoot_;
+    QHash<QString, std::shared_ptr<platform::AudioPlayer>> players_;
 };

@@ -28,56 +28,56 @@ struct Key {
 } // namespace
 
 void OXLOCalcTheme::setupConfigs() {
-    m_backgroundColor = UIColor::colorWithHexRGB(kBaseBackgroundColor);
+    backgroundColor_ = UIColor::colorWithHexRGB(kBaseBackgroundColor);
 }
 
 void OXLOCalcTheme::fill(const Look& look) {
     // In the order of the fields.
     static const Key keys[] = {
-        {Group::Function, "settings", &OXLOCalcTheme::m_settingsButtonBgImage,
-         &OXLOCalcTheme::m_settingsButtonImage},
-        {Group::Function, "history", &OXLOCalcTheme::m_historyButtonBgImage,
-         &OXLOCalcTheme::m_historyButtonImage},
-        {Group::Function, "sound", &OXLOCalcTheme::m_soundButtonBgImage,
-         &OXLOCalcTheme::m_soundButtonImage},
-        {Group::Function, "backspace", &OXLOCalcTheme::m_backspaceButtonBgImage,
-         &OXLOCalcTheme::m_backspaceButtonImage},
-        {Group::Pair, "ac", &OXLOCalcTheme::m_acButtonBgImage, &OXLOCalcTheme::m_acButtonImage},
-        {Group::Pair, "leftpair", &OXLOCalcTheme::m_leftPairButtonBgImage,
-         &OXLOCalcTheme::m_leftPairButtonImage},
-        {Group::Pair, "rightpair", &OXLOCalcTheme::m_rightPairButtonBgImage,
-         &OXLOCalcTheme::m_rightPairButtonImage},
-        {Group::Operator, "divide", &OXLOCalcTheme::m_divideButtonBgImage,
-         &OXLOCalcTheme::m_divideButtonImage},
-        {Group::Operator, "multiply", &OXLOCalcTheme::m_multiplyButtonBgImage,
-         &OXLOCalcTheme::m_multiplyButtonImage},
-        {Group::Operator, "subtract", &OXLOCalcTheme::m_subtractButtonBgImage,
-         &OXLOCalcTheme::m_subtractButtonImage},
-        {Group::Operator, "plus", &OXLOCalcTheme::m_plusButtonBgImage,
-         &OXLOCalcTheme::m_plusButtonImage},
-        {Group::Digit, "seven", &OXLOCalcTheme::m_sevenButtonBgImage,
-         &OXLOCalcTheme::m_sevenButtonImage},
-        {Group::Digit, "eight", &OXLOCalcTheme::m_eightButtonBgImage,
-         &OXLOCalcTheme::m_eightButtonImage},
-        {Group::Digit, "nine", &OXLOCalcTheme::m_nineButtonBgImage,
-         &OXLOCalcTheme::m_nineButtonImage},
-        {Group::Digit, "four", &OXLOCalcTheme::m_fourButtonBgImage,
-         &OXLOCalcTheme::m_fourButtonImage},
-        {Group::Digit, "five", &OXLOCalcTheme::m_fiveButtonBgImage,
-         &OXLOCalcTheme::m_fiveButtonImage},
-        {Group::Digit, "six", &OXLOCalcTheme::m_sixButtonBgImage, &OXLOCalcTheme::m_sixButtonImage},
-        {Group::Digit, "one", &OXLOCalcTheme::m_oneButtonBgImage, &OXLOCalcTheme::m_oneButtonImage},
-        {Group::Digit, "two", &OXLOCalcTheme::m_twoButtonBgImage, &OXLOCalcTheme::m_twoButtonImage},
-        {Group::Digit, "three", &OXLOCalcTheme::m_threeButtonBgImage,
-         &OXLOCalcTheme::m_threeButtonImage},
-        {Group::Digit, "zero", &OXLOCalcTheme::m_zeroButtonBgImage,
-         &OXLOCalcTheme::m_zeroButtonImage},
-        {Group::Digit, "point", &OXLOCalcTheme::m_pointButtonBgImage,
-         &OXLOCalcTheme::m_pointButtonImage},
-        {Group::Digit, "percent", &OXLOCalcTheme::m_percentbuttonBgImage,
-         &OXLOCalcTheme::m_percentbuttonImage},
-        {Group::Enter, "enter", &OXLOCalcTheme::m_enterButtonBgImage,
-         &OXLOCalcTheme::m_enterButtonImage},
+        {Group::Function, "settings", &OXLOCalcTheme::settingsButtonBgImage_,
+         &OXLOCalcTheme::settingsButtonImage_},
+        {Group::Function, "history", &OXLOCalcTheme::historyButtonBgImage_,
+         &OXLOCalcTheme::historyButtonImage_},
+        {Group::Function, "sound", &OXLOCalcTheme::soundButtonBgImage_,
+         &OXLOCalcTheme::soundButtonImage_},
+        {Group::Function, "backspace", &OXLOCalcTheme::backspaceButtonBgImage_,
+         &OXLOCalcTheme::backspaceButtonImage_},
+        {Group::Pair, "ac", &OXLOCalcTheme::acButtonBgImage_, &OXLOCalcTheme::acButtonImage_},
+        {Group::Pair, "leftpair", &OXLOCalcTheme::leftPairButtonBgImage_,
+         &OXLOCalcTheme::leftPairButtonImage_},
+        {Group::Pair, "rightpair", &OXLOCalcTheme::rightPairButtonBgImage_,
+         &OXLOCalcTheme::rightPairButtonImage_},
+        {Group::Operator, "divide", &OXLOCalcTheme::divideButtonBgImage_,
+         &OXLOCalcTheme::divideButtonImage_},
+        {Group::Operator, "multiply", &OXLOCalcTheme::multiplyButtonBgImage_,
+         &OXLOCalcTheme::multiplyButtonImage_},
+        {Group::Operator, "subtract", &OXLOCalcTheme::subtractButtonBgImage_,
+         &OXLOCalcTheme::subtractButtonImage_},
+        {Group::Operator, "plus", &OXLOCalcTheme::plusButtonBgImage_,
+         &OXLOCalcTheme::plusButtonImage_},
+        {Group::Digit, "seven", &OXLOCalcTheme::sevenButtonBgImage_,
+         &OXLOCalcTheme::sevenButtonImage_},
+        {Group::Digit, "eight", &OXLOCalcTheme::eightButtonBgImage_,
+         &OXLOCalcTheme::eightButtonImage_},
+        {Group::Digit, "nine", &OXLOCalcTheme::nineButtonBgImage_,
+         &OXLOCalcTheme::nineButtonImage_},
+        {Group::Digit, "four", &OXLOCalcTheme::fourButtonBgImage_,
+         &OXLOCalcTheme::fourButtonImage_},
+        {Group::Digit, "five", &OXLOCalcTheme::fiveButtonBgImage_,
+         &OXLOCalcTheme::fiveButtonImage_},
+        {Group::Digit, "six", &OXLOCalcTheme::sixButtonBgImage_, &OXLOCalcTheme::sixButtonImage_},
+        {Group::Digit, "one", &OXLOCalcTheme::oneButtonBgImage_, &OXLOCalcTheme::oneButtonImage_},
+        {Group::Digit, "two", &OXLOCalcTheme::twoButtonBgImage_, &OXLOCalcTheme::twoButtonImage_},
+        {Group::Digit, "three", &OXLOCalcTheme::threeButtonBgImage_,
+         &OXLOCalcTheme::threeButtonImage_},
+        {Group::Digit, "zero", &OXLOCalcTheme::zeroButtonBgImage_,
+         &OXLOCalcTheme::zeroButtonImage_},
+        {Group::Digit, "point", &OXLOCalcTheme::pointButtonBgImage_,
+         &OXLOCalcTheme::pointButtonImage_},
+        {Group::Digit, "percent", &OXLOCalcTheme::percentbuttonBgImage_,
+         &OXLOCalcTheme::percentbuttonImage_},
+        {Group::Enter, "enter", &OXLOCalcTheme::enterButtonBgImage_,
+         &OXLOCalcTheme::enterButtonImage_},
     };
 
     const QString folder = QString::fromLatin1(look.folder);
@@ -98,12 +98,12 @@ void OXLOCalcTheme::fill(const Look& look) {
                                  groupBackground(look.operatorKeys),
                                  groupBackground(look.digitKeys), groupBackground(look.enterKey)};
 
-    m_backgroundColor = UIColor::colorWithHexRGB(look.backgroundColor);
+    backgroundColor_ = UIColor::colorWithHexRGB(look.backgroundColor);
     for (const auto& slot : keys) {
         this->*slot.background = backgrounds[static_cast<int>(slot.group)];
         this->*slot.glyph =
             glyph(slot.group == Group::Digit ? look.digitGlyphs : kLightGlyphs, slot.word);
     }
-    m_soundButtonOffImage = glyph(kLightGlyphs, kSoundOffKey);
-    m_ledScreenImage = stretchable(QLatin1String(kLedScreen));
+    soundButtonOffImage_ = glyph(kLightGlyphs, kSoundOffKey);
+    ledScreenImage_ = stretchable(QLatin1String(kLedScreen));
 }

@@ -19,116 +19,116 @@ public:
     // The base look sets only the background colour.
     virtual void setupConfigs();
 
-    QColor backgroundColor() const { return m_backgroundColor; }
-    void setBackgroundColor(const QColor& color) { m_backgroundColor = color; }
+    QColor backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(const QColor& color) { backgroundColor_ = color; }
 
     using Image = platform::Image;
 
-    const Image& settingsButtonBgImage() const { return m_settingsButtonBgImage; }
-    void setSettingsButtonBgImage(const Image& image) { m_settingsButtonBgImage = image; }
-    const Image& settingsButtonImage() const { return m_settingsButtonImage; }
-    void setSettingsButtonImage(const Image& image) { m_settingsButtonImage = image; }
-    const Image& historyButtonBgImage() const { return m_historyButtonBgImage; }
-    void setHistoryButtonBgImage(const Image& image) { m_historyButtonBgImage = image; }
-    const Image& historyButtonImage() const { return m_historyButtonImage; }
-    void setHistoryButtonImage(const Image& image) { m_historyButtonImage = image; }
-    const Image& soundButtonBgImage() const { return m_soundButtonBgImage; }
-    void setSoundButtonBgImage(const Image& image) { m_soundButtonBgImage = image; }
-    const Image& soundButtonImage() const { return m_soundButtonImage; }
-    void setSoundButtonImage(const Image& image) { m_soundButtonImage = image; }
-    const Image& soundButtonOffImage() const { return m_soundButtonOffImage; }
-    void setSoundButtonOffImage(const Image& image) { m_soundButtonOffImage = image; }
-    const Image& backspaceButtonBgImage() const { return m_backspaceButtonBgImage; }
-    void setBackspaceButtonBgImage(const Image& image) { m_backspaceButtonBgImage = image; }
-    const Image& backspaceButtonImage() const { return m_backspaceButtonImage; }
-    void setBackspaceButtonImage(const Image& image) { m_backspaceButtonImage = image; }
+    const Image& settingsButtonBgImage() const { return settingsButtonBgImage_; }
+    void setSettingsButtonBgImage(const Image& image) { settingsButtonBgImage_ = image; }
+    const Image& settingsButtonImage() const { return settingsButtonImage_; }
+    void setSettingsButtonImage(const Image& image) { settingsButtonImage_ = image; }
+    const Image& historyButtonBgImage() const { return historyButtonBgImage_; }
+    void setHistoryButtonBgImage(const Image& image) { historyButtonBgImage_ = image; }
+    const Image& historyButtonImage() const { return historyButtonImage_; }
+    void setHistoryButtonImage(const Image& image) { historyButtonImage_ = image; }
+    const Image& soundButtonBgImage() const { return soundButtonBgImage_; }
+    void setSoundButtonBgImage(const Image& image) { soundButtonBgImage_ = image; }
+    const Image& soundButtonImage() const { return soundButtonImage_; }
+    void setSoundButtonImage(const Image& image) { soundButtonImage_ = image; }
+    const Image& soundButtonOffImage() const { return soundButtonOffImage_; }
+    void setSoundButtonOffImage(const Image& image) { soundButtonOffImage_ = image; }
+    const Image& backspaceButtonBgImage() const { return backspaceButtonBgImage_; }
+    void setBackspaceButtonBgImage(const Image& image) { backspaceButtonBgImage_ = image; }
+    const Image& backspaceButtonImage() const { return backspaceButtonImage_; }
+    void setBackspaceButtonImage(const Image& image) { backspaceButtonImage_ = image; }
 
-    const Image& acButtonBgImage() const { return m_acButtonBgImage; }
-    void setAcButtonBgImage(const Image& image) { m_acButtonBgImage = image; }
-    const Image& acButtonImage() const { return m_acButtonImage; }
-    void setAcButtonImage(const Image& image) { m_acButtonImage = image; }
-    const Image& leftPairButtonBgImage() const { return m_leftPairButtonBgImage; }
-    void setLeftPairButtonBgImage(const Image& image) { m_leftPairButtonBgImage = image; }
-    const Image& leftPairButtonImage() const { return m_leftPairButtonImage; }
-    void setLeftPairButtonImage(const Image& image) { m_leftPairButtonImage = image; }
-    const Image& rightPairButtonBgImage() const { return m_rightPairButtonBgImage; }
-    void setRightPairButtonBgImage(const Image& image) { m_rightPairButtonBgImage = image; }
-    const Image& rightPairButtonImage() const { return m_rightPairButtonImage; }
-    void setRightPairButtonImage(const Image& image) { m_rightPairButtonImage = image; }
+    const Image& acButtonBgImage() const { return acButtonBgImage_; }
+    void setAcButtonBgImage(const Image& image) { acButtonBgImage_ = image; }
+    const Image& acButtonImage() const { return acButtonImage_; }
+    void setAcButtonImage(const Image& image) { acButtonImage_ = image; }
+    const Image& leftPairButtonBgImage() const { return leftPairButtonBgImage_; }
+    void setLeftPairButtonBgImage(const Image& image) { leftPairButtonBgImage_ = image; }
+    const Image& leftPairButtonImage() const { return leftPairButtonImage_; }
+    void setLeftPairButtonImage(const Image& image) { leftPairButtonImage_ = image; }
+    const Image& rightPairButtonBgImage() const { return rightPairButtonBgImage_; }
+    void setRightPairButtonBgImage(const Image& image) { rightPairButtonBgImage_ = image; }
+    const Image& rightPairButtonImage() const { return rightPairButtonImage_; }
+    void setRightPairButtonImage(const Image& image) { rightPairButtonImage_ = image; }
 
-    const Image& divideButtonBgImage() const { return m_divideButtonBgImage; }
-    void setDivideButtonBgImage(const Image& image) { m_divideButtonBgImage = image; }
-    const Image& divideButtonImage() const { return m_divideButtonImage; }
-    void setDivideButtonImage(const Image& image) { m_divideButtonImage = image; }
-    const Image& multiplyButtonBgImage() const { return m_multiplyButtonBgImage; }
-    void setMultiplyButtonBgImage(const Image& image) { m_multiplyButtonBgImage = image; }
-    const Image& multiplyButtonImage() const { return m_multiplyButtonImage; }
-    void setMultiplyButtonImage(const Image& image) { m_multiplyButtonImage = image; }
-    const Image& subtractButtonBgImage() const { return m_subtractButtonBgImage; }
-    void setSubtractButtonBgImage(const Image& image) { m_subtractButtonBgImage = image; }
-    const Image& subtractButtonImage() const { return m_subtractButtonImage; }
-    void setSubtractButtonImage(const Image& image) { m_subtractButtonImage = image; }
-    const Image& plusButtonBgImage() const { return m_plusButtonBgImage; }
-    void setPlusButtonBgImage(const Image& image) { m_plusButtonBgImage = image; }
-    const Image& plusButtonImage() const { return m_plusButtonImage; }
-    void setPlusButtonImage(const Image& image) { m_plusButtonImage = image; }
+    const Image& divideButtonBgImage() const { return divideButtonBgImage_; }
+    void setDivideButtonBgImage(const Image& image) { divideButtonBgImage_ = image; }
+    const Image& divideButtonImage() const { return divideButtonImage_; }
+    void setDivideButtonImage(const Image& image) { divideButtonImage_ = image; }
+    const Image& multiplyButtonBgImage() const { return multiplyButtonBgImage_; }
+    void setMultiplyButtonBgImage(const Image& image) { multiplyButtonBgImage_ = image; }
+    const Image& multiplyButtonImage() const { return multiplyButtonImage_; }
+    void setMultiplyButtonImage(const Image& image) { multiplyButtonImage_ = image; }
+    const Image& subtractButtonBgImage() const { return subtractButtonBgImage_; }
+    void setSubtractButtonBgImage(const Image& image) { subtractButtonBgImage_ = image; }
+    const Image& subtractButtonImage() const { return subtractButtonImage_; }
+    void setSubtractButtonImage(const Image& image) { subtractButtonImage_ = image; }
+    const Image& plusButtonBgImage() const { return plusButtonBgImage_; }
+    void setPlusButtonBgImage(const Image& image) { plusButtonBgImage_ = image; }
+    const Image& plusButtonImage() const { return plusButtonImage_; }
+    void setPlusButtonImage(const Image& image) { plusButtonImage_ = image; }
 
-    const Image& sevenButtonBgImage() const { return m_sevenButtonBgImage; }
-    void setSevenButtonBgImage(const Image& image) { m_sevenButtonBgImage = image; }
-    const Image& sevenButtonImage() const { return m_sevenButtonImage; }
-    void setSevenButtonImage(const Image& image) { m_sevenButtonImage = image; }
-    const Image& eightButtonBgImage() const { return m_eightButtonBgImage; }
-    void setEightButtonBgImage(const Image& image) { m_eightButtonBgImage = image; }
-    const Image& eightButtonImage() const { return m_eightButtonImage; }
-    void setEightButtonImage(const Image& image) { m_eightButtonImage = image; }
-    const Image& nineButtonBgImage() const { return m_nineButtonBgImage; }
-    void setNineButtonBgImage(const Image& image) { m_nineButtonBgImage = image; }
-    const Image& nineButtonImage() const { return m_nineButtonImage; }
-    void setNineButtonImage(const Image& image) { m_nineButtonImage = image; }
-    const Image& fourButtonBgImage() const { return m_fourButtonBgImage; }
-    void setFourButtonBgImage(const Image& image) { m_fourButtonBgImage = image; }
-    const Image& fourButtonImage() const { return m_fourButtonImage; }
-    void setFourButtonImage(const Image& image) { m_fourButtonImage = image; }
-    const Image& fiveButtonBgImage() const { return m_fiveButtonBgImage; }
-    void setFiveButtonBgImage(const Image& image) { m_fiveButtonBgImage = image; }
-    const Image& fiveButtonImage() const { return m_fiveButtonImage; }
-    void setFiveButtonImage(const Image& image) { m_fiveButtonImage = image; }
-    const Image& sixButtonBgImage() const { return m_sixButtonBgImage; }
-    void setSixButtonBgImage(const Image& image) { m_sixButtonBgImage = image; }
-    const Image& sixButtonImage() const { return m_sixButtonImage; }
-    void setSixButtonImage(const Image& image) { m_sixButtonImage = image; }
-    const Image& oneButtonBgImage() const { return m_oneButtonBgImage; }
-    void setOneButtonBgImage(const Image& image) { m_oneButtonBgImage = image; }
-    const Image& oneButtonImage() const { return m_oneButtonImage; }
-    void setOneButtonImage(const Image& image) { m_oneButtonImage = image; }
-    const Image& twoButtonBgImage() const { return m_twoButtonBgImage; }
-    void setTwoButtonBgImage(const Image& image) { m_twoButtonBgImage = image; }
-    const Image& twoButtonImage() const { return m_twoButtonImage; }
-    void setTwoButtonImage(const Image& image) { m_twoButtonImage = image; }
-    const Image& threeButtonBgImage() const { return m_threeButtonBgImage; }
-    void setThreeButtonBgImage(const Image& image) { m_threeButtonBgImage = image; }
-    const Image& threeButtonImage() const { return m_threeButtonImage; }
-    void setThreeButtonImage(const Image& image) { m_threeButtonImage = image; }
-    const Image& zeroButtonBgImage() const { return m_zeroButtonBgImage; }
-    void setZeroButtonBgImage(const Image& image) { m_zeroButtonBgImage = image; }
-    const Image& zeroButtonImage() const { return m_zeroButtonImage; }
-    void setZeroButtonImage(const Image& image) { m_zeroButtonImage = image; }
-    const Image& pointButtonBgImage() const { return m_pointButtonBgImage; }
-    void setPointButtonBgImage(const Image& image) { m_pointButtonBgImage = image; }
-    const Image& pointButtonImage() const { return m_pointButtonImage; }
-    void setPointButtonImage(const Image& image) { m_pointButtonImage = image; }
-    const Image& percentbuttonBgImage() const { return m_percentbuttonBgImage; }
-    void setPercentbuttonBgImage(const Image& image) { m_percentbuttonBgImage = image; }
-    const Image& percentbuttonImage() const { return m_percentbuttonImage; }
-    void setPercentbuttonImage(const Image& image) { m_percentbuttonImage = image; }
+    const Image& sevenButtonBgImage() const { return sevenButtonBgImage_; }
+    void setSevenButtonBgImage(const Image& image) { sevenButtonBgImage_ = image; }
+    const Image& sevenButtonImage() const { return sevenButtonImage_; }
+    void setSevenButtonImage(const Image& image) { sevenButtonImage_ = image; }
+    const Image& eightButtonBgImage() const { return eightButtonBgImage_; }
+    void setEightButtonBgImage(const Image& image) { eightButtonBgImage_ = image; }
+    const Image& eightButtonImage() const { return eightButtonImage_; }
+    void setEightButtonImage(const Image& image) { eightButtonImage_ = image; }
+    const Image& nineButtonBgImage() const { return nineButtonBgImage_; }
+    void setNineButtonBgImage(const Image& image) { nineButtonBgImage_ = image; }
+    const Image& nineButtonImage() const { return nineButtonImage_; }
+    void setNineButtonImage(const Image& image) { nineButtonImage_ = image; }
+    const Image& fourButtonBgImage() const { return fourButtonBgImage_; }
+    void setFourButtonBgImage(const Image& image) { fourButtonBgImage_ = image; }
+    const Image& fourButtonImage() const { return fourButtonImage_; }
+    void setFourButtonImage(const Image& image) { fourButtonImage_ = image; }
+    const Image& fiveButtonBgImage() const { return fiveButtonBgImage_; }
+    void setFiveButtonBgImage(const Image& image) { fiveButtonBgImage_ = image; }
+    const Image& fiveButtonImage() const { return fiveButtonImage_; }
+    void setFiveButtonImage(const Image& image) { fiveButtonImage_ = image; }
+    const Image& sixButtonBgImage() const { return sixButtonBgImage_; }
+    void setSixButtonBgImage(const Image& image) { sixButtonBgImage_ = image; }
+    const Image& sixButtonImage() const { return sixButtonImage_; }
+    void setSixButtonImage(const Image& image) { sixButtonImage_ = image; }
+    const Image& oneButtonBgImage() const { return oneButtonBgImage_; }
+    void setOneButtonBgImage(const Image& image) { oneButtonBgImage_ = image; }
+    const Image& oneButtonImage() const { return oneButtonImage_; }
+    void setOneButtonImage(const Image& image) { oneButtonImage_ = image; }
+    const Image& twoButtonBgImage() const { return twoButtonBgImage_; }
+    void setTwoButtonBgImage(const Image& image) { twoButtonBgImage_ = image; }
+    const Image& twoButtonImage() const { return twoButtonImage_; }
+    void setTwoButtonImage(const Image& image) { twoButtonImage_ = image; }
+    const Image& threeButtonBgImage() const { return threeButtonBgImage_; }
+    void setThreeButtonBgImage(const Image& image) { threeButtonBgImage_ = image; }
+    const Image& threeButtonImage() const { return threeButtonImage_; }
+    void setThreeButtonImage(const Image& image) { threeButtonImage_ = image; }
+    const Image& zeroButtonBgImage() const { return zeroButtonBgImage_; }
+    void setZeroButtonBgImage(const Image& image) { zeroButtonBgImage_ = image; }
+    const Image& zeroButtonImage() const { return zeroButtonImage_; }
+    void setZeroButtonImage(const Image& image) { zeroButtonImage_ = image; }
+    const Image& pointButtonBgImage() const { return pointButtonBgImage_; }
+    void setPointButtonBgImage(const Image& image) { pointButtonBgImage_ = image; }
+    const Image& pointButtonImage() const { return pointButtonImage_; }
+    void setPointButtonImage(const Image& image) { pointButtonImage_ = image; }
+    const Image& percentbuttonBgImage() const { return percentbuttonBgImage_; }
+    void setPercentbuttonBgImage(const Image& image) { percentbuttonBgImage_ = image; }
+    const Image& percentbuttonImage() const { return percentbuttonImage_; }
+    void setPercentbuttonImage(const Image& image) { percentbuttonImage_ = image; }
 
-    const Image& enterButtonBgImage() const { return m_enterButtonBgImage; }
-    void setEnterButtonBgImage(const Image& image) { m_enterButtonBgImage = image; }
-    const Image& enterButtonImage() const { return m_enterButtonImage; }
-    void setEnterButtonImage(const Image& image) { m_enterButtonImage = image; }
+    const Image& enterButtonBgImage() const { return enterButtonBgImage_; }
+    void setEnterButtonBgImage(const Image& image) { enterButtonBgImage_ = image; }
+    const Image& enterButtonImage() const { return enterButtonImage_; }
+    void setEnterButtonImage(const Image& image) { enterButtonImage_ = image; }
 
-    const Image& ledScreenImage() const { return m_ledScreenImage; }
-    void setLedScreenImage(const Image& image) { m_ledScreenImage = image; }
+    const Image& ledScreenImage() const { return ledScreenImage_; }
+    void setLedScreenImage(const Image& image) { ledScreenImage_ = image; }
 
 protected:
     template <typename Theme> static std::shared_ptr<Theme> filled() {
@@ -155,55 +155,55 @@ protected:
     void fill(const Look& look);
 
 private:
-    QColor m_backgroundColor;
-    Image m_settingsButtonBgImage;
-    Image m_settingsButtonImage;
-    Image m_historyButtonBgImage;
-    Image m_historyButtonImage;
-    Image m_soundButtonBgImage;
-    Image m_soundButtonImage;
-    Image m_soundButtonOffImage;
-    Image m_backspaceButtonBgImage;
-    Image m_backspaceButtonImage;
-    Image m_acButtonBgImage;
-    Image m_acButtonImage;
-    Image m_leftPairButtonBgImage;
-    Image m_leftPairButtonImage;
-    Image m_rightPairButtonBgImage;
-    Image m_rightPairButtonImage;
-    Image m_divideButtonBgImage;
-    Image m_divideButtonImage;
-    Image m_multiplyButtonBgImage;
-    Image m_multiplyButtonImage;
-    Image m_subtractButtonBgImage;
-    Image m_subtractButtonImage;
-    Image m_plusButtonBgImage;
-    Image m_plusButtonImage;
-    Image m_sevenButtonBgImage;
-    Image m_sevenButtonImage;
-    Image m_eightButtonBgImage;
-    Image m_eightButtonImage;
-    Image m_nineButtonBgImage;
-    Image m_nineButtonImage;
-    Image m_fourButtonBgImage;
-    Image m_fourButtonImage;
-    Image m_fiveButtonBgImage;
-    Image m_fiveButtonImage;
-    Image m_sixButtonBgImage;
-    Image m_sixButtonImage;
-    Image m_oneButtonBgImage;
-    Image m_oneButtonImage;
-    Image m_twoButtonBgImage;
-    Image m_twoButtonImage;
-    Image m_threeButtonBgImage;
-    Image m_threeButtonImage;
-    Image m_zeroButtonBgImage;
-    Image m_zeroButtonImage;
-    Image m_pointButtonBgImage;
-    Image m_pointButtonImage;
-    Image m_percentbuttonBgImage;
-    Image m_percentbuttonImage;
-    Image m_enterButtonBgImage;
-    Image m_enterButtonImage;
-    Image m_ledScreenImage;
+    QColor backgroundColor_;
+    Image settingsButtonBgImage_;
+    Image settingsButtonImage_;
+    Image historyButtonBgImage_;
+    Image historyButtonImage_;
+    Image soundButtonBgImage_;
+    Image soundButtonImage_;
+    Image soundButtonOffImage_;
+    Image backspaceButtonBgImage_;
+    Image backspaceButtonImage_;
+    Image acButtonBgImage_;
+    Image acButtonImage_;
+    Image leftPairButtonBgImage_;
+    Image leftPairButtonImage_;
+    Image rightPairButtonBgImage_;
+    Image rightPairButtonImage_;
+    Image divideButtonBgImage_;
+    Image divideButtonImage_;
+    Image multiplyButtonBgImage_;
+    Image multiplyButtonImage_;
+    Image subtractButtonBgImage_;
+    Image subtractButtonImage_;
+    Image plusButtonBgImage_;
+    Image plusButtonImage_;
+    Image sevenButtonBgImage_;
+    Image sevenButtonImage_;
+    Image eightButtonBgImage_;
+    Image eightButtonImage_;
+    Image nineButtonBgImage_;
+    Image nineButtonImage_;
+    Image fourButtonBgImage_;
+    Image fourButtonImage_;
+    Image fiveButtonBgImage_;
+    Image fiveButtonImage_;
+    Image sixButtonBgImage_;
+    Image sixButtonImage_;
+    Image oneButtonBgImage_;
+    Image oneButtonImage_;
+    Image twoButtonBgImage_;
+    Image twoButtonImage_;
+    Image threeButtonBgImage_;
+    Image threeButtonImage_;
+    Image zeroButtonBgImage_;
+    Image zeroButtonImage_;
+    Image pointButtonBgImage_;
+    Image pointButtonImage_;
+    Image percentbuttonBgImage_;
+    Image percentbuttonImage_;
+    Image enterButtonBgImage_;
+    Image enterButtonImage_;
+    Image ledScreenImage_;
 };

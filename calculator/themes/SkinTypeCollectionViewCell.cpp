@@ -9,21 +9,21 @@ constexpr int kMarkMargin = 6;
 } // namespace
 
 SkinTypeCollectionViewCell::SkinTypeCollectionViewCell(QWidget* parent)
-    : platform::CollectionViewCell(parent), m_thumbnailImageView(new platform::ImageView(this)),
-      m_selectStateImageView(new platform::ImageView(
+    : platform::CollectionViewCell(parent), thumbnailImageView_(new platform::ImageView(this)),
+      selectStateImageView_(new platform::ImageView(
           platform::Image::named(QString::fromLatin1(kSelectionMarkImage)), this)) {
-    m_thumbnailImageView->setContentMode(platform::ImageView::ContentMode::ScaleToFill);
-    m_selectStateImageView->setContentMode(platform::ImageView::ContentMode::AspectFit);
+    thumbnailImageView_->setContentMode(platform::ImageView::ContentMode::ScaleToFill);
+    selectStateImageView_->setContentMode(platform::ImageView::ContentMode::AspectFit);
     setSelectedState(false);
 }
 
 void SkinTypeCollectionViewCell::setSelectedState(bool selected) {
-    m_selectStateImageView->setVisible(selected);
+    selectStateImageView_->setVisible(selected);
 }
 
 void SkinTypeCollectionViewCell::resizeEvent(QResizeEvent* event) {
     platform::CollectionViewCell::resizeEvent(event);
-    m_thumbnailImageView->setGeometry(rect());
-    m_selectStateImageView->setGeometry(width() - kMarkSide - kMarkMargin, kMarkMargin, kMarkSide,
-                                        kMarkSide);
+    thumbnailImageView_->setGeometry(rect());
+    selectStateImageView_->setGeometry(width() - kMarkSide - kMarkMargin, kMarkMargin, kMarkSide,
+                                       kMarkSide);
 }

@@ -13,8 +13,8 @@ public:
 
     explicit SkinTypeCollectionViewCell(QWidget* parent = nullptr);
 
-    platform::ImageView* thumbnailImageView() const { return m_thumbnailImageView; }
-    platform::ImageView* selectStateImageView() const { return m_selectStateImageView; }
+    platform::ImageView* thumbnailImageView() const { return thumbnailImageView_; }
+    platform::ImageView* selectStateImageView() const { return selectStateImageView_; }
 
     void setSelectedState(bool selected);
 
@@ -22,6 +22,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    platform::ImageView* m_thumbnailImageView;
-    platform::ImageView* m_selectStateImageView;
+    platform::ImageView* thumbnailImageView_;
+    platform::ImageView* selectStateImageView_;
 };

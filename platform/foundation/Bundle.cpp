@@ -11,8 +11,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#ifndef PARLUNE_SOURCE_RESOURCES
-#define PARLUNE_SOURCE_RESOURCES "resources"
+// Where the resources are installed relative to the program's folder; set by the build.
+#ifndef PARLUNE_RELATIVE_RESOURCES
+#define PARLUNE_RELATIVE_RESOURCES "../share/parlune"
 #endif
 
 namespace platform {
@@ -97,7 +98,13 @@ QString Bundle::resourcesRoot() {
     const QString fromEnvironment = qEnvironmentVariable("PARLUNE_RESOURCES");
     if (!fromEnvironment.isEmpty())
         return QDir(fromEnvironment).absolutePath();
-    return QStringLiteral(PARLUNE_SOURCE_RESOURCES);
+    // The running program itself, whether or not an application object exists yet.
+    static const QString installed = [] {
+        const QFileInfo program(QStringLiteral("/proc/self/exe"));
+        const QDir folder = QFileInfo(program.canonicalFilePath()).dir();
+        return QDir::cleanPath(folder.absoluteFilePath(QStringLiteral(PARLUNE_RELATIVE_RESOURCES)));
+    }();
+    return installed;
 }
 
 void Bundle::setResourcesRoot(const QString& path) {
@@ -144,12 +151,16 @@ QString Bundle::pathForResource(const QString& name, const QString& type,
 }
 
 QStringList Bundle::localizations() const {
-    QStringList names;
-    const QStringList folders = QDir(path_).entryList({QStringLiteral("*.lproj")}, QDir::Dirs);
-    for (const QString& folder : folders)
-        names << folder.chopped(6);
-    names.sort();
-    return names;
+    // Every localised lookup asks; the folder is listed again only when it changed.
+    static FileCache<QStringList> cache;
+    return cache.get(path_, [](const QString& path) {
+        QStringList names;
+        const QStringList folders = QDir(path).entryList({QStringLiteral("*.lproj")}, QDir::Dirs);
+        for (const QString& folder : folders)
+            names << folder.chopped(6);
+        names.sort();
+        return names;
+    });
 }
 
 QStringList Bundle::preferredLocalizations() const {

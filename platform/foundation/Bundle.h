@@ -12,6 +12,8 @@ namespace platform {
 inline constexpr char kBundleIdentifierKey[] = "CFBundleIdentifier";
 inline constexpr char kBundleNameKey[] = "CFBundleName";
 inline constexpr char kBundleDisplayNameKey[] = "CFBundleDisplayName";
+// The name of the program's icon, of its files hicolor/NxN/apps/NAME.png and of its desktop entry.
+inline constexpr char kBundleIconNameKey[] = "CFBundleIconName";
 inline constexpr char kBundleShortVersionKey[] = "CFBundleShortVersionString";
 inline constexpr char kBundleVersionKey[] = "CFBundleVersion";
 
@@ -19,7 +21,9 @@ inline constexpr char kBundleVersionKey[] = "CFBundleVersion";
 // folder itself, then in its `<language>.lproj/` folders in the order of the preferred
 // languages (with English as the last resort). A bundle's info values are read from the
 // Info.json file at its top. The main bundle is the resources folder: set by `setResourcesRoot`,
-// else $PARLUNE_RESOURCES, else the source tree's resources/.
+// else $PARLUNE_RESOURCES, else the folder that stands where the program's data is installed
+// relative to the running program (`../share/parlune` beside `bin/`; the build tree links it
+// to the source tree's resources/).
 class Bundle {
 public:
     static Bundle main();

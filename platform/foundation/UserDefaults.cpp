@@ -1,5 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/foundation/AfterFirstPaint.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DamagedFile.h"
 #include "platform/foundation/DataFolder.h"
@@ -292,13 +293,12 @@ UserDefaults::UserDefaults(const QString& filePath)
     load();
     if (QCoreApplication* app = QCoreApplication::instance()) {
         quitHook_ = std::make_unique<QObject>();
-        QObject::connect(app, &QCoreApplication::aboutToQuit, quitHook_.get(),
-                         [this] { synchronize(); });
+        QObject::connect(app, &QCoreApplication::aboutToQuit, quitHook_.get(), [this] { write(); });
     }
 }
 
 UserDefaults::~UserDefaults() {
-    synchronize();
+    write();
 }
 
 void UserDefaults::load() {
@@ -471,7 +471,11 @@ void UserDefaults::setObject(const QString& key, const QVariant& value) {
         remove(key);
         return;
     }
-    values_.insert(key, normalized(value));
+    QVariant stored = normalized(value);
+    const auto found = values_.constFind(key);
+    if (found != values_.constEnd() && found->metaType() == stored.metaType() && *found == stored)
+        return;
+    values_.insert(key, std::move(stored));
     changed_.insert(key);
     dirty_ = true;
 }
@@ -495,6 +499,24 @@ void UserDefaults::removeAll() {
 bool UserDefaults::synchronize() {
     if (!dirty_)
         return true;
+    if (AfterFirstPaint::isHolding()) {
+        if (!writeWaiting_) {
+            writeWaiting_ = true;
+            AfterFirstPaint::run([this, alive = std::weak_ptr<int>(alive_)] {
+                if (alive.expired())
+                    return;
+                writeWaiting_ = false;
+                write();
+            });
+        }
+        return true;
+    }
+    return write();
+}
+
+bool UserDefaults::write() {
+    if (!dirty_)
+        return true;
     const QFileInfo info(path_);
     QDir().mkpath(info.absolutePath());
     WriteLock lock(path_);
@@ -503,8 +525,11 @@ bool UserDefaults::synchronize() {
         return false;
     }
     // Another process may have written the file since it was read: its values stay, and ours
-    // win for the keys changed here. The last writer wins per key.
-    QVariantMap merged = clearedAll_ ? QVariantMap() : readFile();
+    // win for the keys changed here. The last writer wins per key. A file that has gone is
+    // written again whole, so that no value held here is lost with it.
+    QVariantMap merged = clearedAll_                ? QVariantMap()
+                         : QFileInfo::exists(path_) ? readFile()
+                                                    : values_;
     for (const QString& key : std::as_const(changed_)) {
         if (values_.contains(key))
             merged.insert(key, values_.value(key));

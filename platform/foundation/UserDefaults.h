@@ -75,7 +75,10 @@ public:
     void remove(const QString& key);
     void removeAll();
 
-    // Writes the values to the file when they changed; answers whether the file holds them.
+    // Writes the values to the file when they changed since the last write (a value set to
+    // what it already is changes nothing); answers whether the file holds them. While the
+    // application holds work until its first paint, the write waits for that and the answer
+    // is true.
     bool synchronize();
 
 private:
@@ -84,6 +87,7 @@ private:
     // The values the file holds now. A file that does not read cleanly is set aside, and the
     // values that do read are answered.
     QVariantMap readFile();
+    bool write();
     void setAsideDamagedFile(const QString& reason);
 
     QString path_;
@@ -92,7 +96,10 @@ private:
     QSet<QString> changed_;
     bool clearedAll_ = false;
     bool dirty_ = false;
+    bool writeWaiting_ = false;
     std::unique_ptr<QObject> quitHook_;
+    // Lets a write that waits for the first paint find out that the store is gone.
+    std::shared_ptr<int> alive_ = std::make_shared<int>();
 };
 
 } // namespace platform

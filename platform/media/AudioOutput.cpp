@@ -1,7 +1,5 @@
 #include "platform/media/AudioOutput.h"
 
-#include "platform/media/AudioDevice.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,7 +7,6 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
-#include <sndfile.h>
 
 namespace platform {
 namespace {
@@ -36,42 +33,67 @@ AudioOutput::Options AudioOutput::Options::fromEnvironment() {
 }
 
 AudioOutput::AudioOutput(const Options& options)
-    : resourceFolder_(QDir(options.resourceFolder).absolutePath()) {
-    std::optional<QAudioFormat> format;
-    if (options.useDevice)
-        format = AudioDevice::chooseFormat(kMixRate);
-    sampleRate_ = format ? format->sampleRate() : kMixRate;
-
-    if (!options.wavPath.isEmpty()) {
-        SF_INFO info{};
-        info.samplerate = sampleRate_;
-        info.channels = 1;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        wav_ = sf_open(QFile::encodeName(options.wavPath).constData(), SFM_WRITE, &info);
-        if (wav_) {
-            // The header is rewritten after every write, so the file is valid at any exit.
-            sf_command(wav_, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
-            sf_command(wav_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-        } else {
-            qWarning("audio output: cannot write %s: %s", qPrintable(options.wavPath),
-                     sf_strerror(nullptr));
-        }
-    }
+    : options_(options), resourceFolder_(QDir(options.resourceFolder).absolutePath()) {
     if (!options.eventLogPath.isEmpty())
         eventSinks_.push_back(std::make_shared<AudioEventLogFile>(options.eventLogPath));
+    // A WAV file asked for is there from the start, empty until something plays.
+    if (!options.wavPath.isEmpty())
+        open();
+}
 
-    if (format) {
-        device_ = std::make_unique<AudioDevice>(*format, [this](float* out, qint64 frames) {
-            bool becameDue;
-            {
-                std::lock_guard lock(mutex_);
-                becameDue = renderLocked(out, frames);
-            }
-            if (becameDue)
-                QMetaObject::invokeMethod(this, &AudioOutput::runDueCallbacks,
-                                          Qt::QueuedConnection);
-        });
+void AudioOutput::open() {
+    if (opened_)
+        return;
+    opened_ = true;
+    if (!options_.useDevice && options_.wavPath.isEmpty())
+        return;
+    MediaStack& stack = MediaStack::shared();
+    int rate = kMixRate;
+    std::unique_ptr<MediaStack::Handle> device;
+    if (options_.useDevice) {
+        device = stack.openDevice(
+            kMixRate,
+            [this](float* out, qint64 frames) {
+                bool becameDue;
+                bool flushWav = false;
+                {
+                    std::lock_guard lock(mutex_);
+                    becameDue = renderLocked(out, frames);
+                    // The file is written on the main thread: disk writes could stall the device.
+                    if (!wavPending_.empty() && !wavFlushQueued_)
+                        flushWav = wavFlushQueued_ = true;
+                }
+                if (becameDue)
+                    QMetaObject::invokeMethod(this, &AudioOutput::runDueCallbacks,
+                                              Qt::QueuedConnection);
+                if (flushWav)
+                    QMetaObject::invokeMethod(this, &AudioOutput::writePendingWav,
+                                              Qt::QueuedConnection);
+            },
+            &rate);
     }
+    std::unique_ptr<MediaStack::WavFile> wav;
+    if (!options_.wavPath.isEmpty()) {
+        QString error;
+        wav = stack.createWav(options_.wavPath, rate, &error);
+        if (!wav)
+            qWarning("audio output: cannot write %s: %s", qPrintable(options_.wavPath),
+                     qPrintable(error));
+    }
+    std::lock_guard lock(mutex_);
+    sampleRate_ = rate;
+    wav_ = std::move(wav);
+    device_ = std::move(device);
+}
+
+int AudioOutput::sampleRate() {
+    open();
+    return sampleRate_;
+}
+
+bool AudioOutput::hasDevice() {
+    open();
+    return device_ != nullptr;
 }
 
 AudioOutput::~AudioOutput() {
@@ -91,15 +113,31 @@ AudioOutput& AudioOutput::shared() {
 }
 
 void AudioOutput::close() {
+    // Closed for good: nothing opens after this.
+    opened_ = true;
     device_.reset();
-    std::lock_guard lock(mutex_);
     if (wav_) {
-        std::vector<float> rest(size_t(std::max<qint64>(queuedFramesLocked(), 0)));
-        renderLocked(rest.data(), qint64(rest.size()));
-        sf_close(wav_);
-        wav_ = nullptr;
+        {
+            std::lock_guard lock(mutex_);
+            std::vector<float> rest(size_t(std::max<qint64>(queuedFramesLocked(), 0)));
+            renderLocked(rest.data(), qint64(rest.size()));
+        }
+        writePendingWav();
+        std::lock_guard lock(mutex_);
+        wav_.reset();
     }
     eventSinks_.clear();
+}
+
+void AudioOutput::writePendingWav() {
+    std::vector<float> pending;
+    {
+        std::lock_guard lock(mutex_);
+        pending.swap(wavPending_);
+        wavFlushQueued_ = false;
+    }
+    if (wav_ && !pending.empty())
+        wav_->write(pending.data(), qint64(pending.size()));
 }
 
 void AudioOutput::advance(double seconds) {
@@ -131,14 +169,17 @@ void AudioOutput::drain() {
 
 void AudioOutput::consume(qint64 frames) {
     std::vector<float> block(static_cast<size_t>(kBlockFrames));
-    std::lock_guard lock(mutex_);
-    while (frames > 0) {
-        const qint64 n = std::min(std::min(frames, kBlockFrames), queuedFramesLocked());
-        if (n <= 0)
-            break;
-        renderLocked(block.data(), n);
-        frames -= n;
+    {
+        std::lock_guard lock(mutex_);
+        while (frames > 0) {
+            const qint64 n = std::min(std::min(frames, kBlockFrames), queuedFramesLocked());
+            if (n <= 0)
+                break;
+            renderLocked(block.data(), n);
+            frames -= n;
+        }
     }
+    writePendingWav();
 }
 
 qint64 AudioOutput::queuedFramesLocked() const {
@@ -172,7 +213,7 @@ bool AudioOutput::renderLocked(float* out, qint64 frames) {
         }
     }
     if (wav_ && audible > 0)
-        sf_writef_float(wav_, out, audible);
+        wavPending_.insert(wavPending_.end(), out, out + audible);
     return becameDue;
 }
 
@@ -205,6 +246,7 @@ void AudioOutput::closeTrack(quint64 id) {
 }
 
 void AudioOutput::enqueue(quint64 id, std::span<const float> samples) {
+    open();
     std::lock_guard lock(mutex_);
     Track& track = tracks_[id];
     track.samples.insert(track.samples.end(), samples.begin(), samples.end());

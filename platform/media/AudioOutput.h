@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/foundation/Bundle.h"
 #include "platform/media/AudioEvent.h"
+#include "platform/media/MediaStack.h"
 
 #include <QObject>
 #include <QString>
@@ -13,11 +15,7 @@
 #include <span>
 #include <vector>
 
-typedef struct sf_private_tag SNDFILE;
-
 namespace platform {
-
-class AudioDevice;
 
 // The one mixer of the process. Players and synthesizers queue mono PCM on tracks; the mixer
 // sums the tracks and hands the mix to its sinks: the sound device (when there is one), a WAV
@@ -32,6 +30,9 @@ class AudioDevice;
 //   that became due before they return, so tests finish playback deterministically.
 // The WAV file receives the mix of the stretches where something was playing; silence between
 // sounds is left out. Audio still queued when the output closes is written to it too.
+//
+// The device is opened, and the media stack loaded, with the first sound (the first call for
+// the sample rate or the first audio queued); a WAV file, when one is asked for, at once.
 class AudioOutput : public QObject {
     Q_OBJECT
 public:
@@ -40,7 +41,7 @@ public:
         QString wavPath;
         QString eventLogPath;
         // Sound files are logged by their path relative to this folder.
-        QString resourceFolder = QStringLiteral(PARLUNE_SOURCE_RESOURCES);
+        QString resourceFolder = Bundle::resourcesRoot();
 
         // A device when the application has a screen and Qt finds an output device;
         // PARLUNE_AUDIO_OUT and PARLUNE_AUDIO_LOG name the WAV file and the event log.
@@ -53,8 +54,8 @@ public:
     // Made from the environment on first use; closed when the application quits.
     static AudioOutput& shared();
 
-    int sampleRate() const { return sampleRate_; }
-    bool hasDevice() const { return device_ != nullptr; }
+    int sampleRate();
+    bool hasDevice();
 
     // Without a device: consume this much audio (the clock's pace), then run due callbacks.
     void advance(double seconds);
@@ -82,21 +83,27 @@ private:
         std::deque<std::pair<qint64, std::function<void()>>> marks;
     };
 
+    // Opens the device and the WAV file the options ask for, once.
+    void open();
     quint64 openTrack();
     void closeTrack(quint64 id);
     void enqueue(quint64 id, std::span<const float> samples);
     void whenPlayed(quint64 id, std::function<void()> done);
     void clearTrack(quint64 id);
 
-    // Mixes `frames` frames into `out` (silence past the queued audio), writes the audible
-    // part to the WAV file and moves passed marks to the due list; answers whether any mark
-    // became due. Mutex held.
+    // Mixes `frames` frames into `out` (silence past the queued audio), keeps the audible part
+    // for the WAV file and moves passed marks to the due list; answers whether any mark became
+    // due. Mutex held.
     bool renderLocked(float* out, qint64 frames);
+    // Writes what the mix kept for the WAV file; main thread.
+    void writePendingWav();
     // Consumes up to `frames` frames of queued audio on the main thread.
     void consume(qint64 frames);
     qint64 queuedFramesLocked() const;
     void runDueCallbacks();
 
+    Options options_;
+    bool opened_ = false;
     int sampleRate_ = 22050;
     QString resourceFolder_;
     mutable std::mutex mutex_;
@@ -104,8 +111,10 @@ private:
     quint64 nextTrack_ = 1;
     std::deque<std::pair<quint64, std::function<void()>>> due_;
     double advanceCarry_ = 0;
-    SNDFILE* wav_ = nullptr;
-    std::unique_ptr<AudioDevice> device_;
+    std::unique_ptr<MediaStack::WavFile> wav_;
+    std::vector<float> wavPending_;
+    bool wavFlushQueued_ = false;
+    std::unique_ptr<MediaStack::Handle> device_;
     std::vector<std::shared_ptr<AudioEventSink>> eventSinks_;
 };
 

@@ -1,41 +1,13 @@
 #include "platform/media/PcmBuffer.h"
 
-#include <QFile>
+#include "platform/media/MediaStack.h"
+
 #include <cmath>
-#include <sndfile.h>
 
 namespace platform {
 
 std::optional<PcmBuffer> PcmBuffer::decode(const QString& path, QString* error) {
-    const auto fail = [&](const QString& why) -> std::optional<PcmBuffer> {
-        if (error)
-            *error = why;
-        return std::nullopt;
-    };
-    SF_INFO info{};
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    if (!file)
-        return fail(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sf_strerror(nullptr))));
-
-    std::vector<float> interleaved;
-    std::vector<float> block(4096 * size_t(info.channels));
-    for (sf_count_t got; (got = sf_readf_float(file, block.data(), 4096)) > 0;)
-        interleaved.insert(interleaved.end(), block.begin(), block.begin() + got * info.channels);
-    sf_close(file);
-    if (info.samplerate <= 0 || info.channels <= 0)
-        return fail(QStringLiteral("%1: no audio").arg(path));
-
-    PcmBuffer buffer;
-    buffer.sampleRate = info.samplerate;
-    const size_t frames = interleaved.size() / size_t(info.channels);
-    buffer.samples.resize(frames);
-    for (size_t i = 0; i < frames; ++i) {
-        float sum = 0;
-        for (int c = 0; c < info.channels; ++c)
-            sum += interleaved[i * size_t(info.channels) + size_t(c)];
-        buffer.samples[i] = sum / float(info.channels);
-    }
-    return buffer;
+    return MediaStack::shared().decode(path, error);
 }
 
 PcmBuffer PcmBuffer::resampled(int targetRate, double speed) const {

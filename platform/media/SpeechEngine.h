@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/media/MediaStack.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -12,10 +14,7 @@ namespace platform {
 // handing PCM over as espeak-ng makes it.
 class SpeechEngine {
 public:
-    struct Voice {
-        QString identifier;                   // espeak-ng voice file, e.g. "gmw/en-US"
-        QList<QPair<int, QString>> languages; // (priority, lowercase code); low priority first
-    };
+    using Voice = MediaStack::Voice;
 
     static SpeechEngine& shared();
 
@@ -24,7 +23,7 @@ public:
     // Voices that can speak here (MBROLA voices need databases Debian does not ship).
     const std::vector<Voice>& voices() const { return voices_; }
 
-    using Chunk = std::function<void(std::span<const short>)>;
+    using Chunk = MediaStack::Chunk;
     bool synthesize(const QString& text, const QString& voiceIdentifier, int wordsPerMinute,
                     const Chunk& chunk);
 

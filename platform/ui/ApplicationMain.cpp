@@ -1,10 +1,16 @@
 #include "platform/ui/ApplicationMain.h"
 
+#include "platform/foundation/AfterFirstPaint.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Environment.h"
 #include "platform/ui/SystemClipboard.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QIcon>
 #include <QStringList>
 #include <QTimer>
 
@@ -17,12 +23,43 @@ std::function<void(Application&)>& driver() {
     return installed;
 }
 
+// The window title, the icon and the desktop entry of the main bundle's info.
+void presentToDesktop() {
+    const Bundle bundle = Bundle::main();
+    QGuiApplication::setApplicationDisplayName(bundle.displayName());
+    const QString iconName = bundle.infoValue(QString::fromLatin1(kBundleIconNameKey)).toString();
+    if (iconName.isEmpty())
+        return;
+    QGuiApplication::setDesktopFileName(iconName);
+    QIcon icon;
+    const QDir sizes(bundle.path() + QStringLiteral("/hicolor"));
+    for (const QString& size : sizes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString file = sizes.filePath(size + QStringLiteral("/apps/") + iconName + ".png");
+        if (QFileInfo::exists(file))
+            icon.addFile(file);
+    }
+    QApplication::setWindowIcon(icon);
+}
+
 QStringList argumentList(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     return arguments;
 }
+
+// Watches every object's events until the first paint of any widget, then tells the
+// deferred work and steps out of the way.
+class FirstPaintWatcher : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            AfterFirstPaint::painted();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -38,6 +75,11 @@ int applicationMain(int& argc, char** argv, const ApplicationFactory& makeApplic
 
     QApplication qtApplication(argc, argv);
     SystemClipboard::install();
+    // What the first frame does not need waits for it.
+    AfterFirstPaint::hold();
+    FirstPaintWatcher firstPaint;
+    qtApplication.installEventFilter(&firstPaint);
+    presentToDesktop();
 
     std::unique_ptr<Application> application = makeApplication();
     application->setDelegate(makeDelegate());

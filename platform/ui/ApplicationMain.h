@@ -12,8 +12,9 @@ using ApplicationDelegateFactory = std::function<std::shared_ptr<ApplicationDele
 
 // The start of the program: takes the platform's options (--data-dir DIR, --language TAG,
 // --device phone|tablet, --country CC), makes the QApplication and gives it the desktop's
-// clipboard, makes the application object and its delegate, launches, and runs the event loop until
-// the program quits. Answers the exit code.
+// clipboard, the main bundle's display name as its windows' title and its icon (see
+// kBundleIconNameKey), makes the application object and its delegate, launches, and runs the
+// event loop until the program quits. Answers the exit code.
 int applicationMain(int& argc, char** argv, const ApplicationFactory& makeApplication,
                     const ApplicationDelegateFactory& makeDelegate);
 

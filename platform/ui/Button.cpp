@@ -100,6 +100,11 @@ void Button::setHighlighted(bool highlighted) {
     update();
 }
 
+void Button::setImageScale(double scale) {
+    imageScale_ = scale;
+    update();
+}
+
 void Button::setSelected(bool selected) {
     selected_ = selected;
     update();
@@ -122,8 +127,17 @@ void Button::followDown() {
         setHighlighted(isDown());
 }
 
+void Button::withPaintDeferred(const std::function<void()>& handle) {
+    // QAbstractButton repaints at once on press and release, and waits on the display each
+    // time; held back here, the new look goes out with the next frame, together with what the
+    // key changed elsewhere.
+    setUpdatesEnabled(false);
+    handle();
+    setUpdatesEnabled(true);
+}
+
 void Button::mousePressEvent(QMouseEvent* event) {
-    QAbstractButton::mousePressEvent(event);
+    withPaintDeferred([&] { QAbstractButton::mousePressEvent(event); });
     followDown();
 }
 
@@ -133,7 +147,7 @@ void Button::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void Button::mouseReleaseEvent(QMouseEvent* event) {
-    QAbstractButton::mouseReleaseEvent(event);
+    withPaintDeferred([&] { QAbstractButton::mouseReleaseEvent(event); });
     followDown();
 }
 
@@ -159,7 +173,7 @@ void Button::paintEvent(QPaintEvent*) {
     const Image glyph = currentImage();
     const QString title = currentTitle();
     // A glyph larger than the button is scaled down to fit, keeping its shape.
-    QSizeF glyphSize = glyph.size();
+    QSizeF glyphSize = glyph.size() * imageScale_;
     if (glyphSize.width() > width() || glyphSize.height() > height())
         glyphSize.scale(size(), Qt::KeepAspectRatio);
     const double textWidth = title.isEmpty() ? 0 : fontMetrics().horizontalAdvance(title);

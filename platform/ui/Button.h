@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QHash>
 
+#include <functional>
+
 namespace platform {
 
 // A push button whose title, title colour, image and background image are given per control
@@ -29,6 +31,10 @@ public:
     void setImage(const Image& image, int state = Normal);
     Image image(int state = Normal) const;
     Image currentImage() const;
+
+    // The image is drawn at its own size times this scale (1 by default), within the button.
+    void setImageScale(double scale);
+    double imageScale() const { return imageScale_; }
 
     void setBackgroundImage(const Image& image, int state = Normal);
     Image backgroundImage(int state = Normal) const;
@@ -63,6 +69,7 @@ protected:
 private:
     template <typename T> T forState(const QHash<int, T>& table, int state) const;
     void followDown();
+    void withPaintDeferred(const std::function<void()>& handle);
 
     QHash<int, QString> titles_;
     QHash<int, QColor> titleColors_;
@@ -71,6 +78,7 @@ private:
     QColor background_ = Qt::transparent;
     QColor border_ = Qt::transparent;
     double radius_ = 0;
+    double imageScale_ = 1;
     double borderWidth_ = 0;
     bool highlighted_ = false;
     bool selected_ = false;

@@ -28,7 +28,9 @@ std::shared_ptr<const Image::Data> loadFile(const QString& path, double scale) {
         data->points = data->vector->defaultSize();
         return data;
     }
-    QImageReader reader(path);
+    // Named by its suffix, so that no other format's reader is loaded to guess it.
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
     if (image.isNull())
         return nullptr;

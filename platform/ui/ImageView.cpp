@@ -14,16 +14,19 @@ ImageView::ImageView(const Image& image, QWidget* parent) : QWidget(parent), ima
 
 void ImageView::setImage(const Image& image) {
     image_ = image;
+    drawn_ = QPixmap();
     update();
 }
 
 void ImageView::setContentMode(ContentMode mode) {
     mode_ = mode;
+    drawn_ = QPixmap();
     update();
 }
 
 void ImageView::setCornerRadius(double radius) {
     radius_ = radius;
+    drawn_ = QPixmap();
     update();
 }
 
@@ -34,7 +37,19 @@ QSize ImageView::sizeHint() const {
 void ImageView::paintEvent(QPaintEvent*) {
     if (image_.isNull())
         return;
-    QPainter painter(this);
+    const double scale = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * scale).toSize();
+    if (drawn_.size() != pixels || drawn_.devicePixelRatio() != scale) {
+        drawn_ = QPixmap(pixels);
+        drawn_.setDevicePixelRatio(scale);
+        drawn_.fill(Qt::transparent);
+        QPainter painter(&drawn_);
+        drawImage(painter);
+    }
+    QPainter(this).drawPixmap(0, 0, drawn_);
+}
+
+void ImageView::drawImage(QPainter& painter) const {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Image.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 namespace platform {
@@ -31,9 +32,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void drawImage(QPainter& painter) const;
+
     Image image_;
     ContentMode mode_ = ContentMode::ScaleToFill;
     double radius_ = 0;
+    // The image as drawn at the view's size, so that a repaint is a copy: scaling and cap
+    // insets are worked out again only when the image, its placement or the size changes.
+    QPixmap drawn_;
 };
 
 } // namespace platform

@@ -69,6 +69,26 @@ double Label::effectiveFontSize() const {
     return Font::size(fittedFont());
 }
 
+void Label::setLineBreakMode(Qt::TextElideMode mode) {
+    lineBreakMode_ = mode;
+    update();
+}
+
+QString Label::displayedText() const {
+    return shortened(fittedFont());
+}
+
+double Label::displayedTextWidth() const {
+    const QFont font = fittedFont();
+    return QFontMetricsF(font).horizontalAdvance(shortened(font));
+}
+
+QString Label::shortened(const QFont& font) const {
+    if (lineBreakMode_ == Qt::ElideNone || lines_ != 1)
+        return shownText();
+    return QFontMetricsF(font).elidedText(text(), lineBreakMode_, contentsRect().width());
+}
+
 QFont Label::fittedFont() const {
     QFont f = font();
     const QRect area = contentsRect();
@@ -163,8 +183,9 @@ double Label::lineWidth() const {
 
 void Label::paintEvent(QPaintEvent* event) {
     const QString shown = shownText();
-    const bool pieces = lines_ == 1 && shown.size() > kPieceLength;
-    if (!adjusts_ && !pieces && shown.size() == text().size()) {
+    const bool shortens = lineBreakMode_ != Qt::ElideNone && lines_ == 1;
+    const bool pieces = lines_ == 1 && shown.size() > kPieceLength && !shortens;
+    if (!adjusts_ && !pieces && !shortens && shown.size() == text().size()) {
         QLabel::paintEvent(event);
         return;
     }
@@ -175,7 +196,7 @@ void Label::paintEvent(QPaintEvent* event) {
     const QRect area = contentsRect();
     if (!pieces) {
         const int flags = static_cast<int>(alignment()) | (lines_ == 1 ? 0 : Qt::TextWordWrap);
-        painter.drawText(area, flags, shown);
+        painter.drawText(area, flags, shortens ? shortened(font) : shown);
         return;
     }
     // A long line (one far wider than the view that scrolls it, say) is drawn piece by piece,

@@ -39,6 +39,15 @@ public:
     // The font size the text is drawn with now (smaller than font() when it had to shrink).
     double effectiveFontSize() const;
 
+    // Where a single line that does not fit, even at its smallest font, is shortened: an
+    // ellipsis stands in for what is left out, so nothing goes missing unseen. ElideNone
+    // draws the text clipped, as a plain QLabel does.
+    void setLineBreakMode(Qt::TextElideMode mode);
+    Qt::TextElideMode lineBreakMode() const { return lineBreakMode_; }
+    // The text as it is drawn now: the whole text, or its shortened form, and its width.
+    virtual QString displayedText() const;
+    virtual double displayedTextWidth() const;
+
     // The width of the text on one line in the label's font. A long line is measured in
     // pieces that are remembered, so that a line that grows at its end costs only its end.
     double lineWidth() const;
@@ -51,6 +60,7 @@ protected:
 
 private:
     QFont fittedFont() const;
+    QString shortened(const QFont& font) const;
 
     // Splits a long line into pieces of fixed length, each with its width.
     void forEachPiece(const QString& line, const QFont& font,
@@ -59,6 +69,7 @@ private:
     int lines_ = 1;
     bool adjusts_ = false;
     double minimumScale_ = 0;
+    Qt::TextElideMode lineBreakMode_ = Qt::ElideNone;
     mutable QFont measuredFont_;
     mutable QHash<QString, double> pieceWidths_;
 };

@@ -321,7 +321,8 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
     }
     target = qBound(0, target, verticalScrollBar()->maximum());
     const quint64 generation = ++scrollGeneration_;
-    if (!animated) {
+    // Nothing to move: no animation to drive frame after frame.
+    if (!animated || target == current) {
         verticalScrollBar()->setValue(target);
         return;
     }

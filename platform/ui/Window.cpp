@@ -7,6 +7,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QResizeEvent>
 
@@ -28,6 +29,8 @@ QList<Window*>& all() {
 
 Window::Window(QWidget* parent) : QWidget(parent) {
     resize(isPadIdiom() ? kTabletSize : kPhoneSize);
+    // The application's display name, alone.
+    setWindowTitle(QGuiApplication::applicationDisplayName());
     View::setBackgroundColor(this, Colors::systemBackground());
     if (!key())
         key() = this;

@@ -178,6 +178,10 @@ TEST(NSStringUtilities, ResultsHaveSixDecimalsWithoutTrailingZeros) {
         {-0.0, "0"},
         {-1.25, "-1.25"},
         {1234567.5, "1234567.5"},
+        // Exact binary ties round to even, as C's "%f" does.
+        {1.0 / 128, "0.007812"},
+        {3.0 / 128, "0.023438"},
+        {-1.0 / 128, "-0.007812"},
         {1e21, "1000000000000000000000"},
         {-1e21, "-1000000000000000000000"},
         {std::numeric_limits<double>::infinity(), "Error"},

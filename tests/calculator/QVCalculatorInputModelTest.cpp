@@ -1,5 +1,6 @@
 #include "calculator/QVCalculatorInputModel.h"
 
+#include "calculator/CalculatorKeys.h"
 #include "calculator/history/ComputeHistory.h"
 #include "calculator/history/DBRecordHelper.h"
 #include "calculator/sound/QVSoundManager.h"
@@ -223,6 +224,58 @@ const KeyCase kKeyCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(DecisionTable, InputModelKeys, ::testing::ValuesIn(kKeyCases));
+
+// Keyboard presses, each character the key that types it ("\n" Enter, "\b" Backspace, "\x1b"
+// Escape), go to the keys they stand for; other presses type nothing.
+class InputModelKeyboard : public InputModelTest, public ::testing::WithParamInterface<KeyCase> {
+protected:
+    void type(const QString& text) {
+        for (const QChar character : text) {
+            int key = character.toUpper().unicode();
+            if (character == u'\n')
+                key = Qt::Key_Return;
+            else if (character == u'\b')
+                key = Qt::Key_Backspace;
+            else if (character == u'\x1b')
+                key = Qt::Key_Escape;
+            if (const auto which = CalculatorKeys::keyForKeyboard(key, QString(character), false))
+                CalculatorKeys::press(model(), *which);
+        }
+    }
+};
+
+TEST_P(InputModelKeyboard, LineResultAndStoredRows) {
+    QVSounds::selectSound(QVSoundTypeSilent);
+    const KeyCase& c = GetParam();
+    type(QString::fromUtf8(c.keys));
+    EXPECT_EQ(model().textToDisplay(), QString::fromUtf8(c.line));
+    EXPECT_EQ(model().resultStr(), QString::fromUtf8(c.result));
+    EXPECT_EQ(storedFormulas(), c.stored);
+}
+
+const KeyCase kKeyboardCases[] = {
+    {"0123456789", "123456789", "123456789", {}},
+    {"1.5+2,5=", "1.5+2.5=", "4", {"1.5+2.5=4"}},
+    {"9-4*2x3X1/4\n", "9-4x2x3x1÷4=", "3", {"9-4x2x3x1÷4=3"}},
+    {"(2+3)x50+10%", "(2+3)x50+10%=", "275", {"(2+3)x50+10%=275"}},
+    {"12+3\b4=", "12+4=", "16", {"12+4=16"}},
+    {"12+3\x1b", "", "0", {}},
+    // Letters, blanks and other signs press nothing.
+    {"1 a;2", "12", "12", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, InputModelKeyboard, ::testing::ValuesIn(kKeyboardCases));
+
+TEST(CalculatorKeysTest, CommandKeysAndUnknownPressesTypeNothing) {
+    EXPECT_EQ(CalculatorKeys::keyForKeyboard(Qt::Key_1, "1", true), std::nullopt);
+    EXPECT_EQ(CalculatorKeys::keyForKeyboard(Qt::Key_C, "c", false), std::nullopt);
+    EXPECT_EQ(CalculatorKeys::keyForKeyboard(Qt::Key_Enter, "\r", false),
+              CalculatorKeys::Key::Enter);
+    EXPECT_EQ(CalculatorKeys::keyForKeyboard(Qt::Key_Equal, "=", false),
+              CalculatorKeys::Key::Enter);
+    EXPECT_EQ(CalculatorKeys::keyForKeyboard(Qt::Key_Escape, "\x1b", false),
+              CalculatorKeys::Key::AC);
+}
 
 TEST_F(InputModelTest, TokensAreTypedByTheListsOfTheirScreen) {
     platform::OnceGuard themedGuard;

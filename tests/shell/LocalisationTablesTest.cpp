@@ -1,3 +1,4 @@
+#include "platform/foundation/Bundle.h"
 #include "support/StringsTable.h"
 
 #include <QDir>
@@ -91,8 +92,8 @@ const QList<TableFamily>& families() {
 }
 
 QString tablePath(const TableFamily& family, const QString& language) {
-    return QStringLiteral(PARLUNE_SOURCE_RESOURCES "/%1/%2.lproj/%3")
-        .arg(family.folder, language, family.file);
+    return QStringLiteral("%1/%2/%3.lproj/%4")
+        .arg(platform::Bundle::resourcesRoot(), family.folder, language, family.file);
 }
 
 QSet<QString> keySet(const StringsTable& table) {
@@ -189,7 +190,7 @@ TEST(LocalisationTables, RowsOfOneScreenReadDifferentlyInEveryLanguage) {
 
 TEST(LocalisationTables, EveryTableFolderIsAShippedLanguage) {
     for (const TableFamily& family : families()) {
-        const QDir dir(QStringLiteral(PARLUNE_SOURCE_RESOURCES "/") + family.folder);
+        const QDir dir(platform::Bundle::resourcesRoot() + u'/' + family.folder);
         QStringList shipped;
         for (const QString& folder : dir.entryList({"*.lproj"}, QDir::Dirs))
             if (QFileInfo::exists(dir.filePath(folder + "/" + family.file)))

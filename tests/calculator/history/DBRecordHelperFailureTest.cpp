@@ -50,21 +50,21 @@ bool setImmutable(const QString& folder, bool on) {
 // (who ignores permissions) also marked immutable where the file system allows it.
 class ReadOnlyFolder {
 public:
-    explicit ReadOnlyFolder(const QString& folder) : m_folder(folder) {
+    explicit ReadOnlyFolder(const QString& folder) : folder_(folder) {
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
         if (canCreateFileIn(folder))
-            m_immutable = setImmutable(folder, true);
+            immutable_ = setImmutable(folder, true);
     }
     ~ReadOnlyFolder() {
-        if (m_immutable)
-            setImmutable(m_folder, false);
-        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (immutable_)
+            setImmutable(folder_, false);
+        QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    bool holds() const { return !canCreateFileIn(m_folder); }
+    bool holds() const { return !canCreateFileIn(folder_); }
 
 private:
-    QString m_folder;
-    bool m_immutable = false;
+    QString folder_;
+    bool immutable_ = false;
 };
 
 // Every operation of the store, with what it answers when the database cannot be used.
@@ -267,7 +267,7 @@ TEST_F(HistoryStoreTest, AnotherProgramsWriteLockLetsReadsThroughAndStoresWait) 
 
 TEST_F(HistoryStoreTest, OpeningIsTriedAgainAfterAFailure) {
     // A file where the database folder belongs keeps the database from opening.
-    ASSERT_TRUE(QDir().mkpath(m_dir.path() + "/Documents"));
+    ASSERT_TRUE(QDir().mkpath(dir_.path() + "/Documents"));
     writeFile(databaseFolder(), "in the way");
     EXPECT_EQ(DBRecordHelper::sharedHelper().databaseQueue(), nullptr);
     expectEveryOperationFails();

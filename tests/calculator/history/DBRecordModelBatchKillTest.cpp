@@ -74,7 +74,7 @@ TEST_P(BatchKillTest, BatchKilledMidwayChangesNoRow) {
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kRootVariable, m_dir.path());
+    environment.insert(kRootVariable, dir_.path());
     environment.insert(kKindVariable, update ? "update" : "delete");
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),

@@ -5,8 +5,8 @@
 #include <sqlite3.h>
 
 void HistoryStoreTest::SetUp() {
-    ASSERT_TRUE(m_dir.isValid());
-    platform::DataFolder::setRoot(m_dir.path());
+    ASSERT_TRUE(dir_.isValid());
+    platform::DataFolder::setRoot(dir_.path());
 }
 
 void HistoryStoreTest::TearDown() {
@@ -14,7 +14,7 @@ void HistoryStoreTest::TearDown() {
 }
 
 QString HistoryStoreTest::databaseFolder() const {
-    return m_dir.path() + QStringLiteral("/Documents/History");
+    return dir_.path() + QStringLiteral("/Documents/History");
 }
 
 QString HistoryStoreTest::databaseFile() const {
@@ -22,16 +22,16 @@ QString HistoryStoreTest::databaseFile() const {
 }
 
 RawDatabase::RawDatabase(const QString& path) {
-    EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &m_db), SQLITE_OK) << qPrintable(path);
+    EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db_), SQLITE_OK) << qPrintable(path);
 }
 
 RawDatabase::~RawDatabase() {
-    sqlite3_close(m_db);
+    sqlite3_close(db_);
 }
 
 void RawDatabase::exec(const QString& sql) {
     char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK)
+    EXPECT_EQ(sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK)
         << qPrintable(sql) << ": " << (error ? error : "");
     sqlite3_free(error);
 }
@@ -39,8 +39,8 @@ void RawDatabase::exec(const QString& sql) {
 QList<QStringList> RawDatabase::rows(const QString& sql) {
     QList<QStringList> result;
     sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK)
-        << qPrintable(sql) << ": " << sqlite3_errmsg(m_db);
+    EXPECT_EQ(sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK)
+        << qPrintable(sql) << ": " << sqlite3_errmsg(db_);
     while (st && sqlite3_step(st) == SQLITE_ROW) {
         QStringList row;
         for (int i = 0; i < sqlite3_column_count(st); ++i) {

@@ -20,7 +20,7 @@ protected:
     QString databaseFolder() const;
     QString databaseFile() const;
 
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 };
 
 // The database file as another program sees it, through the SQLite API.
@@ -37,7 +37,7 @@ public:
     QStringList column(const QString& sql);
 
 private:
-    sqlite3* m_db = nullptr;
+    sqlite3* db_ = nullptr;
 };
 
 // Collects the store's warnings while it lives.

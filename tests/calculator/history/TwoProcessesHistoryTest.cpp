@@ -42,7 +42,7 @@ TEST_F(HistoryStoreTest, TwoProcessesStoringAtOnceLoseNoRow) {
     for (int w = 0; w < 2; ++w) {
         writers[w] = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kRootVariable, m_dir.path());
+        environment.insert(kRootVariable, dir_.path());
         environment.insert(kNameVariable, names[w]);
         writers[w]->setProcessEnvironment(environment);
         writers[w]->start(QCoreApplication::applicationFilePath(),

@@ -3,7 +3,11 @@
 #include "calculator/sound/SoundTestSupport.h"
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/MediaStack.h"
 #include "shell/KelvorOxloLocalizeUtil.h"
+
+#include <QCoreApplication>
+#include <QProcess>
 
 using platform::AudioSession;
 
@@ -139,6 +143,30 @@ TEST_F(SoundManagerTest, SpeedSetsTheFileRateAndTheShiftedSpeechRate) {
     shared.setSpeedRate(QVSoundManager::kDefaultSpeedRate);
 }
 
+// Files are looked up and decoded once, so one manager plays the same key again after each
+// change: the file of the new mode or language, at the new speed, for the time that speed takes.
+TEST_F(SoundManagerTest, KeptSoundsFollowModeSpeedAndLanguage) {
+    auto manager = makeManager(QStringLiteral("en"));
+    EXPECT_EQ(pressApart(*manager, 4, {"7", "7"}),
+              (QByteArrayList{file("en.lproj/7.mp3"), file("en.lproj/7.mp3")}));
+    EXPECT_EQ(pressApart(*manager, 3, {"7"}), QByteArrayList{file("piano/P_7.mp3")});
+    setLanguage(QStringLiteral("de"));
+    EXPECT_EQ(pressApart(*manager, 4, {"7"}), QByteArrayList{file("de.lproj/7.mp3")});
+
+    for (const float speed : {1.0f, 1.5f, 0.5f}) {
+        SCOPED_TRACE(speed);
+        manager->setSpeedRate(speed);
+        events->lines.clear();
+        manager->playSoundForParluneButtonStr("7");
+        EXPECT_EQ(events->lines, QByteArrayList{file("de.lproj/7.mp3", speed)});
+        const double heard = manager->audioPlayer()->duration() / speed;
+        clock->advance(heard - 0.02);
+        EXPECT_TRUE(manager->audioPlayer()->isPlaying());
+        clock->advance(0.04);
+        EXPECT_FALSE(manager->audioPlayer()->isPlaying());
+    }
+}
+
 TEST_F(SoundManagerTest, SpeedAndSoundSwitchAreStoredAtOnce) {
     EXPECT_FLOAT_EQ(QVSoundManager().speedRate(), 1.0f);
     EXPECT_TRUE(QVSoundManager().isSoundEnable());
@@ -253,4 +281,28 @@ TEST_F(SoundManagerTest, AudioSessionIsPutBackBeforeEachFileSound) {
     manager->playSound("sounds/dada.mp3");
     EXPECT_EQ(session.categoryOptions(), 7u) << "an intact session is left alone";
     EXPECT_FALSE(session.isActive());
+}
+
+// Run by the test below in a fresh process, where nothing has loaded the sound libraries yet.
+TEST_F(SoundManagerTest, DISABLED_FirstKeyLoadsTheMediaStackAndSounds) {
+    auto manager = makeManager(QStringLiteral("en"));
+    QVSounds::selectSound(4);
+    ASSERT_FALSE(platform::MediaStack::isLoaded()) << "nothing has sounded yet";
+    manager->playSoundForParluneButtonStr("7");
+    EXPECT_TRUE(platform::MediaStack::isLoaded());
+    EXPECT_EQ(events->lines, QByteArrayList{file("en.lproj/7.mp3")});
+    ASSERT_TRUE(manager->audioPlayer());
+    EXPECT_GT(manager->audioPlayer()->duration(), 0.1) << "the file was decoded";
+    EXPECT_TRUE(manager->audioPlayer()->isPlaying());
+}
+
+TEST(SoundManagerStart, TheSoundLibrariesLoadWithTheFirstKeyAndPlayIt) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests",
+                 "--gtest_filter=SoundManagerTest.DISABLED_FirstKeyLoadsTheMediaStackAndSounds"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }

@@ -154,10 +154,12 @@ TEST_F(BundleTest, InfoValuesComeFromInfoJson) {
     EXPECT_TRUE(log.contains("Info.json"));
 }
 
-TEST(BundleRoot, SetterWinsOverEnvironmentWhichWinsOverTheSourceTree) {
+TEST(BundleRoot, SetterWinsOverEnvironmentWhichWinsOverTheInstalledPlace) {
     Bundle::resetResourcesRoot();
     qunsetenv("PARLUNE_RESOURCES");
-    EXPECT_TRUE(Bundle::resourcesRoot().endsWith("/resources"));
+    // share/parlune beside the program's bin/ folder, as installed (linked in the build tree).
+    const QDir program = QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).dir();
+    EXPECT_EQ(Bundle::resourcesRoot(), QDir::cleanPath(program.filePath("../share/parlune")));
     EXPECT_EQ(Bundle::main().displayName(), "Parlune");
 
     QTemporaryDir fromEnv, fromSetter;

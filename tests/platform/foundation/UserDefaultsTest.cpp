@@ -1,9 +1,11 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/foundation/AfterFirstPaint.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DataFolder.h"
 
 #include "LogCapture.h"
+#include "ManualClockFixture.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include <fcntl.h>
@@ -180,6 +183,90 @@ TEST_F(UserDefaultsTest, UnsavedWritesAreFlushedOnDestructionAndAtQuit) {
     EXPECT_TRUE(d.keys().isEmpty());
     ASSERT_TRUE(d.synchronize());
     EXPECT_TRUE(UserDefaults(path()).keys().isEmpty());
+}
+
+TEST_F(UserDefaultsTest, OnlyAChangedValueIsWrittenAgain) {
+    UserDefaults writer(path());
+    writer.setInteger("keySelectButtonSound", 3);
+    writer.setArray("list", {1, "two"});
+    ASSERT_TRUE(writer.synchronize());
+    ASSERT_TRUE(QFile::remove(path()));
+
+    writer.setInteger("keySelectButtonSound", 3);
+    writer.setArray("list", {1, "two"});
+    ASSERT_TRUE(writer.synchronize());
+    EXPECT_FALSE(QFileInfo::exists(path())) << "nothing changed, so nothing was written";
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QVariant expected;
+    } changes[] = {
+        {"a new value", [&] { writer.setInteger("keySelectButtonSound", 4); }, qint64(4)},
+        {"the same number as another type", [&] { writer.setDouble("keySelectButtonSound", 4); },
+         4.0},
+        {"a list that differs",
+         [&] {
+             writer.setArray("list", {1, "three"});
+         },
+         4.0},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path());
+        c.change();
+        ASSERT_TRUE(writer.synchronize());
+        ASSERT_TRUE(QFileInfo::exists(path()));
+        EXPECT_EQ(UserDefaults(path()).object("keySelectButtonSound"), c.expected);
+    }
+    EXPECT_EQ(UserDefaults(path()).array("list"), (QVariantList{1, "three"}));
+}
+
+class UserDefaultsFirstPaintTest : public ManualClockTest {
+protected:
+    void TearDown() override {
+        platform::AfterFirstPaint::painted();
+        scheduler().runDue();
+        ManualClockTest::TearDown();
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(UserDefaultsFirstPaintTest, WritesWaitForTheFirstPaintWhileHeld) {
+    const QString path = dir_.filePath("test.ini");
+    UserDefaults writer(path);
+    platform::AfterFirstPaint::hold();
+    writer.setInteger("Key_ViewAppear_For_FullAds", 1);
+    EXPECT_TRUE(writer.synchronize());
+    writer.setBool("keyCalcSoundEnable", false);
+    EXPECT_TRUE(writer.synchronize());
+    scheduler().runDue();
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    platform::AfterFirstPaint::painted();
+    EXPECT_FALSE(QFileInfo::exists(path)) << "the frame is still on its way to the screen";
+    scheduler().runDue();
+    UserDefaults after(path);
+    EXPECT_EQ(after.integer("Key_ViewAppear_For_FullAds"), 1);
+    EXPECT_FALSE(after.boolValue("keyCalcSoundEnable"));
+    EXPECT_TRUE(after.contains("keyCalcSoundEnable"));
+
+    writer.setInteger("Key_ViewAppear_For_FullAds", 2);
+    EXPECT_TRUE(writer.synchronize());
+    EXPECT_EQ(UserDefaults(path).integer("Key_ViewAppear_For_FullAds"), 2) << "at once after";
+}
+
+TEST_F(UserDefaultsFirstPaintTest, AStoreClosedBeforeThePaintHasWrittenItsValues) {
+    const QString path = dir_.filePath("test.ini");
+    platform::AfterFirstPaint::hold();
+    {
+        UserDefaults writer(path);
+        writer.setInteger("keySelectSkinType", 9);
+        writer.synchronize();
+    }
+    EXPECT_EQ(UserDefaults(path).integer("keySelectSkinType"), 9);
+    platform::AfterFirstPaint::painted();
+    scheduler().runDue();
 }
 
 // Files as a crash, a disk fault or a hand edit leave them: whether the file is set aside

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Bundle.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/PcmBuffer.h"
 #include "support/AudioEventRecorder.h"
@@ -19,7 +20,7 @@ protected:
         return options;
     }
     static QString resource(const QString& name) {
-        return QStringLiteral(PARLUNE_SOURCE_RESOURCES "/") + name;
+        return platform::Bundle::resourcesRoot() + u'/' + name;
     }
     // What the output wrote so far (the file is valid while it is open).
     platform::PcmBuffer written() const {

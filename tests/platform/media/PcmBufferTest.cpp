@@ -1,4 +1,5 @@
 #include "platform/media/PcmBuffer.h"
+#include "platform/foundation/Bundle.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ using platform::PcmBuffer;
 namespace {
 
 QString resource(const char* name) {
-    return QStringLiteral(PARLUNE_SOURCE_RESOURCES "/") + QLatin1String(name);
+    return platform::Bundle::resourcesRoot() + u'/' + QLatin1String(name);
 }
 
 } // namespace

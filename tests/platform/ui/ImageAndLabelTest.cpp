@@ -132,6 +132,28 @@ TEST_F(Resources, ScreensRenderToPNG) {
     EXPECT_EQ(shot.pixelColor(10, 10), QColor(61, 62, 65));
 }
 
+// The view keeps its image as drawn; each change of image, placement or size draws it anew.
+TEST_F(Views, ImageViewsRedrawWhatChanged) {
+    const Image keyBackground =
+        Image::fromPixmap(QPixmap::fromImage(framed(20, 5))).resizable(QMargins(5, 5, 5, 5));
+    QPixmap blue(10, 10);
+    blue.fill(Qt::blue);
+    platform::ImageView view(keyBackground, window.get());
+    view.setGeometry(0, 0, 100, 60);
+    view.show();
+    const auto colourAt = [&](QPoint at) { return view.grab().toImage().pixelColor(at); };
+    EXPECT_EQ(colourAt({2, 2}), QColor(Qt::red));
+    view.resize(40, 40);
+    EXPECT_EQ(colourAt({37, 37}), QColor(Qt::red)) << "the corner moved with the size";
+    view.setImage(Image::fromPixmap(blue));
+    EXPECT_EQ(colourAt({2, 2}), QColor(Qt::blue));
+    view.setCornerRadius(20);
+    EXPECT_NE(colourAt({1, 1}), QColor(Qt::blue)) << "clipped to the new corners";
+    view.setContentMode(platform::ImageView::ContentMode::Center);
+    EXPECT_NE(colourAt({5, 5}), QColor(Qt::blue)) << "the picture now sits in the middle only";
+    EXPECT_EQ(colourAt({20, 20}), QColor(Qt::blue));
+}
+
 TEST_F(Views, LabelsAlignTextVerticallyAndShrinkToFit) {
     Label label("8", window.get());
     label.setGeometry(0, 0, 200, 300);
@@ -169,6 +191,36 @@ TEST_F(Views, LabelsAlignTextVerticallyAndShrinkToFit) {
     }
     label.setText("1");
     EXPECT_DOUBLE_EQ(label.effectiveFontSize(), platform::Font::size(label.font()));
+}
+
+// A line that does not fit even at its smallest size is shortened at the chosen end behind an
+// ellipsis, within the label; without a mode it is left whole (and clipped when drawn).
+TEST_F(Views, LabelsShortenVisiblyWhatTheyCannotFit) {
+    Label label("1234567890123456789012345678901234567890", window.get());
+    label.setGeometry(0, 0, 120, 30);
+    label.setFont(platform::Font::system(20));
+    label.setAdjustsFontSizeToFitWidth(true);
+    label.setMinimumScaleFactor(0.8);
+    EXPECT_EQ(label.displayedText(), label.text());
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        Qt::TextElideMode mode;
+        bool keepsStart;
+    } cases[] = {{Qt::ElideRight, true}, {Qt::ElideLeft, false}};
+    for (const auto& c : cases) {
+        label.setLineBreakMode(c.mode);
+        const QString shown = label.displayedText();
+        EXPECT_LE(label.displayedTextWidth(), label.contentsRect().width());
+        if (c.keepsStart) {
+            EXPECT_TRUE(shown.endsWith(ellipsis)) << shown.toStdString();
+            EXPECT_TRUE(label.text().startsWith(shown.chopped(1)));
+        } else {
+            EXPECT_TRUE(shown.startsWith(ellipsis)) << shown.toStdString();
+            EXPECT_TRUE(label.text().endsWith(shown.mid(1)));
+        }
+    }
+    label.setText("12");
+    EXPECT_EQ(label.displayedText(), "12") << "a line that fits is drawn whole";
 }
 
 TEST_F(Views, ShrinkingFindsTheLargestSizeThatFits) {

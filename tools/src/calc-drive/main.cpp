@@ -7,6 +7,7 @@
 // Keys and taps reach the window as a mouse's presses and releases do. Run with --help for the
 // options.
 
+#include "calculator/CalculatorKeys.h"
 #include "calculator/OXLOHomeViewController.h"
 #include "calculator/sound/QVSounds.h"
 #include "calculator/themes/QVSkinUtil.h"
@@ -36,6 +37,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -72,7 +74,10 @@ const char kUsage[] =
     "  --country CC        the locale's country (\"cn\" serves the three ad networks in turn)\n"
     "  --keys \"K K ...\"    keys to press, separated by blanks: 0-9 . + - x ÷ ( ) % = AC BS\n"
     "                      (* and / stand for x and ÷)\n"
-    "  --tap TEXT          after the keys, taps the first visible enabled control, table row,\n"
+    "  --type TEXT         after the keys, each character of TEXT as a press of the keyboard;\n"
+    "                      \\n is Enter, \\b Backspace, \\e Escape, \\\\ a backslash\n"
+    "  --tap TEXT          after the keys and --type, taps the first visible enabled control, "
+    "table row,\n"
     "                      collection cell or alert button whose text or accessible name is\n"
     "                      TEXT, then lets 0.5 s pass; repeatable, done in order. Picture-only\n"
     "                      buttons are named Settings, Close, Back, History, Sound, Delete;\n"
@@ -86,6 +91,12 @@ const char kUsage[] =
     "reading order; and \"alert\", the alert on screen ({\"title\", \"message\", \"actions\"})\n"
     "or null.\n";
 
+// One press of the keyboard: its Qt key code and the text it types.
+struct TypedKey {
+    int key;
+    QString text;
+};
+
 struct Options {
     QString dataDir;
     std::optional<qint64> skin;
@@ -95,29 +106,27 @@ struct Options {
     QString network;
     QString country;
     QStringList keys; // object names of the key buttons
+    QList<TypedKey> typed;
     QStringList taps;
     double waitSeconds = 0;
     QString screenshot;
 };
 
+// The --keys names of the calculator keys, and the object names of their buttons.
 const QHash<QString, QString>& keyButtons() {
     static const QHash<QString, QString> buttons = [] {
+        using K = CalculatorKeys::Key;
         QHash<QString, QString> map;
         for (int digit = 0; digit <= 9; ++digit)
-            map.insert(QString::number(digit), QStringLiteral("key_%1").arg(digit));
-        map.insert(".", "key_point");
-        map.insert("+", "key_plus");
-        map.insert("-", "key_minus");
-        map.insert("x", "key_multiply");
-        map.insert("*", "key_multiply");
-        map.insert("÷", "key_divide");
-        map.insert("/", "key_divide");
-        map.insert("(", "key_open");
-        map.insert(")", "key_close");
-        map.insert("%", "key_percent");
-        map.insert("=", "key_equal");
-        map.insert("AC", "key_AC");
-        map.insert("BS", "key_BS");
+            map.insert(QString::number(digit), CalculatorKeys::objectName(K(digit)));
+        const std::pair<const char*, K> others[] = {
+            {".", K::Point},      {"+", K::Plus},    {"-", K::Minus},  {"x", K::Multiply},
+            {"*", K::Multiply},   {"÷", K::Divide},  {"/", K::Divide}, {"(", K::LeftPair},
+            {")", K::RightPair},  {"%", K::Percent}, {"=", K::Enter},  {"AC", K::AC},
+            {"BS", K::Backspace},
+        };
+        for (const auto& [name, key] : others)
+            map.insert(QString::fromUtf8(name), CalculatorKeys::objectName(key));
         return map;
     }();
     return buttons;
@@ -128,6 +137,30 @@ const QHash<QString, QString>& keyButtons() {
     if (code == 2)
         std::fputs(kUsage, stderr);
     std::exit(code);
+}
+
+// The presses that type `text`, with its backslash escapes read.
+QList<TypedKey> typedKeys(const QString& text) {
+    QList<TypedKey> presses;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text.at(i);
+        if (character != u'\\') {
+            presses.append({character.toUpper().unicode(), QString(character)});
+            continue;
+        }
+        const QChar escaped = i + 1 < text.size() ? text.at(++i) : QChar();
+        if (escaped == u'n')
+            presses.append({Qt::Key_Return, QStringLiteral("\r")});
+        else if (escaped == u'b')
+            presses.append({Qt::Key_Backspace, QStringLiteral("\b")});
+        else if (escaped == u'e')
+            presses.append({Qt::Key_Escape, QStringLiteral("\x1b")});
+        else if (escaped == u'\\')
+            presses.append({Qt::Key_Backslash, QStringLiteral("\\")});
+        else
+            fail(QStringLiteral("unknown escape \"\\%1\" in --type").arg(escaped));
+    }
+    return presses;
 }
 
 // A run that cannot go on once the application is up: the message goes to the error output
@@ -214,6 +247,8 @@ Options parseOptions(int argc, char** argv) {
                     fail(QStringLiteral("unknown key \"%1\"").arg(key));
                 options.keys.append(keyButtons().value(key));
             }
+        } else if (option == QLatin1String("--type")) {
+            options.typed = typedKeys(value);
         } else if (option == QLatin1String("--tap")) {
             options.taps.append(value);
         } else if (option == QLatin1String("--wait")) {
@@ -279,6 +314,10 @@ public:
             press(key);
             advance(kSecondsAfterKey);
         }
+        for (const TypedKey& key : options_.typed) {
+            type(key);
+            advance(kSecondsAfterKey);
+        }
         for (const QString& text : options_.taps) {
             tap(text);
             advance(kSecondsAfterTap);
@@ -338,6 +377,17 @@ private:
         if (!button || !button->isVisible())
             stop(QStringLiteral("no key button \"%1\" on the calculator screen").arg(name), 1);
         platform::SyntheticTouch::tap(button);
+    }
+
+    // The window delivers a key press to the widget with the keyboard focus.
+    static void type(const TypedKey& key) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = platform::Window::keyWindow();
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key.key, Qt::NoModifier, key.text);
+            QApplication::sendEvent(target, &event);
+        }
     }
 
     // Taps ------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // Makes the colour-skin screen's pictures under resources/ as PNG files at 2x and 3x:
 //   make-skin-images icons [--resources DIR]
-//       the settings and backspace keys (one-colour shapes the screen tints), and the note
-//       editor's confirm, close, current-time and copy-result keys;
+//       the settings and backspace keys (one-colour shapes the screen tints), the note
+//       editor's confirm, close, current-time and copy-result keys, and the program's icon in
+//       the desktop's sizes (hicolor/NxN/apps/parlune.png);
 //   make-skin-images thumbnails [--resources DIR] [--sheets DIR]
 //       the skin picker's thumbnails of the eight colour skins: the real calculator screen,
 //       drawn offscreen in each skin with a few calculations, scaled down. With --sheets it
@@ -38,6 +39,7 @@
 
 #include <QtMath>
 
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -257,6 +259,51 @@ bool writeIcons(const QString& root) {
     return true;
 }
 
+// The program's icon, in a square of 64 units: a dark calculator body with a lit display and
+// orange keys, and sound waves from the display's corner for the talking.
+void paintAppIcon(QPainter& p) {
+    QPainterPath body;
+    body.addRoundedRect(QRectF(4, 2, 56, 60), 10, 10);
+    p.fillPath(body, QColor(0x1c, 0x1c, 0x1e));
+    QPainterPath display;
+    display.addRoundedRect(QRectF(10, 8, 44, 16), 3, 3);
+    p.fillPath(display, QColor(0xb8, 0xc5, 0xa4));
+    // Three segment-style bars on the display, as a number.
+    p.setPen(QPen(QColor(0x1f, 0x2a, 0x22), 2.4, Qt::SolidLine, Qt::FlatCap));
+    for (const double x : {24.0, 34.0, 44.0})
+        p.drawLine(QPointF(x, 12), QPointF(x, 20));
+    p.setPen(roundPen(QColor(0x1f, 0x2a, 0x22), 1.6));
+    p.drawArc(QRectF(11, 11, 8, 10), -50 * 16, 100 * 16);
+    p.drawArc(QRectF(8, 9, 12, 14), -50 * 16, 100 * 16);
+    p.setPen(Qt::NoPen);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const QColor key = column == 2 ? QColor(0xff, 0x9f, 0x0a) : QColor(0x63, 0x63, 0x66);
+            p.setBrush(key);
+            p.drawEllipse(QPointF(17 + column * 15, 34 + row * 11), 5, 5);
+        }
+}
+
+// The icon in the desktop's sizes, as hicolor/NxN/apps/parlune.png.
+bool writeAppIcons(const QString& root) {
+    constexpr std::array kSides{16, 24, 32, 48, 64, 128, 256, 512};
+    for (const int side : kSides) {
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(side / 64.0, side / 64.0);
+        paintAppIcon(painter);
+        painter.end();
+        const QString path =
+            QStringLiteral("%1/hicolor/%2x%2/apps/parlune.png").arg(root).arg(side);
+        QDir().mkpath(QFileInfo(path).path());
+        if (!image.save(path, "PNG"))
+            return fail("cannot write " + path);
+    }
+    return true;
+}
+
 // Screens ------------------------------------------------------------------------------------
 
 // Lets deferred work and animations (a list scrolling to its newest row) finish.
@@ -390,7 +437,7 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addPositionalArgument("step", "icons or thumbnails");
     parser.addOption({"resources", "The resources folder to write into.", "DIR",
-                      QStringLiteral(PARLUNE_SOURCE_RESOURCES)});
+                      platform::Bundle::resourcesRoot()});
     parser.addOption({"sheets", "Also write screenshots into DIR.", "DIR"});
     parser.process(app);
     QLoggingCategory::setFilterRules(QStringLiteral("parlune.*.debug=false"));
@@ -412,7 +459,7 @@ int main(int argc, char** argv) {
     const QString step = parser.positionalArguments().value(0);
     bool done = false;
     if (step == "icons")
-        done = writeIcons(root);
+        done = writeIcons(root) && writeAppIcons(root);
     else if (step == "thumbnails")
         done = writeThumbnails(root, parser.value("sheets"));
     else

@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addPositionalArgument("step", "pictures or thumbnails");
     parser.addOption({"resources", "The resources folder to write into.", "DIR",
-                      QStringLiteral(PARLUNE_SOURCE_RESOURCES)});
+                      platform::Bundle::resourcesRoot()});
     parser.addOption(
         {"inter", "The folder of the Inter faces.", "DIR", "/usr/share/fonts/opentype/inter"});
     parser.addOption({"sheets", "Also write contact sheets into DIR.", "DIR"});

@@ -1,4 +1,4 @@
-#include "platform/media/AudioDevice.h"
+#include "platform/media/stack/AudioDevice.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>

@@ -1,0 +1,45 @@
+#include "calculator/CalculatorKeyboard.h"
+
+#include "calculator/CalculatorKeys.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/ui/Button.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+CalculatorKeyboard::CalculatorKeyboard(QWidget* view, std::function<void()> copyResult)
+    : QObject(view), view_(view), copyResult_(std::move(copyResult)) {
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->installEventFilter(this);
+}
+
+void CalculatorKeyboard::takeFocus() {
+    if (!view_->isAncestorOf(view_->focusWidget()))
+        view_->setFocus(Qt::OtherFocusReason);
+}
+
+bool CalculatorKeyboard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != view_ || event->type() != QEvent::KeyPress)
+        return false;
+    const auto* press = static_cast<const QKeyEvent*>(event);
+    if (press->matches(QKeySequence::Copy)) {
+        if (copyResult_)
+            copyResult_();
+        return true;
+    }
+    const std::optional<CalculatorKeys::Key> key = CalculatorKeys::keyForKeyboard(*press);
+    if (!key)
+        return false;
+    QPointer<platform::Button> button =
+        view_->findChild<platform::Button*>(CalculatorKeys::objectName(*key));
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return false;
+    button->setHighlighted(true);
+    button->click();
+    platform::Scheduler::shared().runAfter(kPressedSeconds, [button] {
+        if (button)
+            button->setHighlighted(false);
+    });
+    return true;
+}

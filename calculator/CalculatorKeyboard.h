@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+// Lets the keyboard press the keys of a calculator screen. A key press that stands for a
+// calculator key (see CalculatorKeys) presses that key's button under the screen's view, found
+// by its object name, as a tap does: the button shows pressed for a moment and its click runs
+// what a tap runs, sound and speech included. The platform's Copy shortcut (Ctrl+C) copies the
+// shown result. The view takes the keyboard focus when asked, and keeps the presses its
+// children leave unhandled.
+class CalculatorKeyboard : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double kPressedSeconds = 0.1;
+
+    // Owned by `view`.
+    CalculatorKeyboard(QWidget* view, std::function<void()> copyResult);
+
+    // Gives the screen's view the keyboard focus unless a child of it holds it.
+    void takeFocus();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* view_;
+    std::function<void()> copyResult_;
+};

@@ -1,0 +1,68 @@
+#include "platform/foundation/AfterFirstPaint.h"
+
+#include "platform/foundation/Scheduler.h"
+
+#include <QCoreApplication>
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct Held {
+    bool holding = false;
+    std::vector<std::function<void()>> work;
+    std::unique_ptr<QObject> quitHook;
+};
+
+Held& held() {
+    static Held state;
+    return state;
+}
+
+// Hands the held work over, in order; nothing is held afterwards.
+std::vector<std::function<void()>> release() {
+    Held& state = held();
+    state.holding = false;
+    return std::exchange(state.work, {});
+}
+
+} // namespace
+
+void AfterFirstPaint::hold() {
+    Held& state = held();
+    state.holding = true;
+    // A program that quits before it paints still does the work, at once.
+    if (QCoreApplication* app = QCoreApplication::instance(); app && !state.quitHook) {
+        state.quitHook = std::make_unique<QObject>();
+        QObject::connect(app, &QCoreApplication::aboutToQuit, state.quitHook.get(), [] {
+            for (const auto& work : release())
+                work();
+        });
+    }
+}
+
+void AfterFirstPaint::painted() {
+    if (!held().holding)
+        return;
+    // Soon rather than now: the frame is still being handed to the screen.
+    Scheduler::shared().runSoon([work = release()] {
+        for (const auto& piece : work)
+            piece();
+    });
+}
+
+bool AfterFirstPaint::isHolding() {
+    return held().holding;
+}
+
+void AfterFirstPaint::run(std::function<void()> work) {
+    if (held().holding)
+        held().work.push_back(std::move(work));
+    else
+        work();
+}
+
+} // namespace platform

@@ -1,0 +1,154 @@
+#include "calculator/CalculatorKeyboard.h"
+#include "CalculatorScreenFixture.h"
+#include "calculator/CalculatorKeys.h"
+#include "calculator/OXLOClassicCalcViewController.h"
+#include "calculator/history/ComputeHistory.h"
+#include "calculator/themes/QVSkinUtil.h"
+#include "platform/foundation/Pasteboard.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+
+namespace {
+
+// Either calculator screen, shown as the window's root; pressed through the keyboard as the
+// window delivers it, to the widget with the focus.
+class BothScreens : public CalculatorScreenTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        CalculatorScreenTest::SetUp();
+        platform::Pasteboard::general().setString({});
+        themed_ = GetParam();
+        QVSkinUtil::selectSkinType(themed_ ? 8 : 0);
+        if (themed_)
+            screen = std::make_shared<OXLOClassicCalcViewController>();
+        else
+            screen = std::make_shared<QVCaculatorViewController>();
+        window->setRootViewController(screen);
+        // The window system's activation of the shown window arrives as an event.
+        QCoreApplication::processEvents();
+        clock->advance(0);
+    }
+    void TearDown() override {
+        screen.reset();
+        CalculatorScreenTest::TearDown();
+    }
+
+    template <class T = QWidget> T* find(const QString& name) const {
+        T* found = screen->view()->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QString line() const { return find<QLabel>(QStringLiteral("formulaLine"))->text(); }
+    platform::Label* resultLabel() const {
+        return find<platform::Label>(QStringLiteral("resultLabel"));
+    }
+
+    static void keyPress(int key, const QString& text,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << "the screen takes the keyboard focus";
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, modifiers, text);
+            QApplication::sendEvent(target, &event);
+        }
+    }
+    // Each character as the key that types it; "\n" Enter, "\b" Backspace, "\x1b" Escape.
+    static void type(const QString& text) {
+        for (const QChar character : text) {
+            if (character == u'\n')
+                keyPress(Qt::Key_Return, QStringLiteral("\r"));
+            else if (character == u'\b')
+                keyPress(Qt::Key_Backspace, QStringLiteral("\b"));
+            else if (character == u'\x1b')
+                keyPress(Qt::Key_Escape, QStringLiteral("\x1b"));
+            else
+                keyPress(character.toUpper().unicode(), QString(character));
+        }
+    }
+
+    static QStringList stored() {
+        QStringList formulas;
+        for (const ComputeHistory& row :
+             ComputeHistory::findRecordsWithClause(ComputeHistory::kOldestFirstClause, {0}))
+            formulas.append(row.caculationFormula());
+        return formulas;
+    }
+
+    std::shared_ptr<platform::ViewController> screen;
+
+private:
+    bool themed_ = false;
+};
+
+TEST_P(BothScreens, TheKeyboardPressesTheKeyButtonsAndCopiesTheResult) {
+    type(QStringLiteral("12*3"));
+    EXPECT_EQ(line(), "12x3");
+    auto* multiply = find<platform::Button>(QStringLiteral("key_multiply"));
+    auto* three = find<platform::Button>(QStringLiteral("key_3"));
+    EXPECT_TRUE(three->isHighlighted()) << "a typed key shows pressed for a moment";
+    clock->advance(CalculatorKeyboard::kPressedSeconds);
+    EXPECT_FALSE(three->isHighlighted());
+    EXPECT_FALSE(multiply->isHighlighted());
+
+    type(QStringLiteral("\n"));
+    EXPECT_EQ(line(), "12x3=");
+    EXPECT_EQ(resultLabel()->text(), "36");
+
+    keyPress(Qt::Key_C, QStringLiteral("c"), Qt::ControlModifier);
+    EXPECT_EQ(platform::Pasteboard::general().string(), "36");
+
+    type(QStringLiteral("7,5/3\b2=x\x1b"));
+    EXPECT_EQ(line(), "");
+    EXPECT_EQ(resultLabel()->text(), "0");
+    EXPECT_EQ(stored(), (QStringList{"12x3=36", "7.5÷2=3.75"}));
+}
+
+TEST_P(BothScreens, EveryButtonHasAnAccessibleNameAndTheResultIsReadOut) {
+    for (const QAbstractButton* button : screen->view()->findChildren<QAbstractButton*>())
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
+    for (int key = 0; key <= int(CalculatorKeys::Key::Backspace); ++key) {
+        const auto which = CalculatorKeys::Key(key);
+        auto* button = find<QAbstractButton>(CalculatorKeys::objectName(which));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->accessibleName(), CalculatorKeys::accessibleName(which));
+    }
+    type(QStringLiteral("6*7="));
+    QAccessibleInterface* result = QAccessible::queryAccessibleInterface(resultLabel());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->text(QAccessible::Name), "42");
+    EXPECT_EQ(result->text(QAccessible::Description), "Result");
+}
+
+// A 24-digit result is drawn whole, or shortened with an ellipsis, within the label, at the
+// window's size and in a window too narrow for it.
+TEST_P(BothScreens, ALongResultIsWhollyDrawnOrVisiblyShortened) {
+    type(QStringLiteral("123456789012345678901234"));
+    platform::Label* result = resultLabel();
+    ASSERT_EQ(result->text().size(), 24);
+    for (const int width : {platform::Window::kPhoneSize.width(), 160}) {
+        window->resize(width, window->height());
+        clock->advance(0);
+        const QString shown = result->displayedText();
+        EXPECT_LE(result->displayedTextWidth(), result->contentsRect().width()) << width;
+        if (shown != result->text()) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026)) || shown.endsWith(QStringLiteral("...")))
+                << shown.toStdString();
+            EXPECT_TRUE(result->text().startsWith(shown.chopped(shown.endsWith(u'.') ? 3 : 1)))
+                << shown.toStdString();
+        }
+        if (width == 160) {
+            EXPECT_NE(shown, result->text()) << "too narrow for 24 digits";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourSkinAndThemed, BothScreens, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Themed" : "ColourSkin"; });
+
+} // namespace
