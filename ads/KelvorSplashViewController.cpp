@@ -1,5 +1,14 @@
 #include "ads/KelvorSplashViewController.h"
 
+#include "ads/KelvorAdsStrategyInTurnController.h"
+#include "ads/KelvorAdsStrategyPureAdmobController.h"
+#include "ads/KelvorAdsStrategyPureBytedanceController.h"
+#include "ads/KelvorAdsStrategyPureTencentController.h"
+#include "ads/KelvorAdvertiseController.h"
+#include "platform/foundation/MainThread.h"
+#include "platform/services/Reachability.h"
+#include "shell/KelvorQVSettingsAppConfig.h"
+
 #include "platform/ui/Application.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Image.h"
@@ -17,9 +26,51 @@ constexpr double kIconCornerRadius = 16;
 constexpr double kIconCentreShare = 0.45;
 constexpr int kIndicatorGap = 30;
 
+KelvorSplashViewController::ControllerForNetwork& controllerProvider() {
+    static KelvorSplashViewController::ControllerForNetwork provider;
+    return provider;
+}
+
+std::shared_ptr<KelvorAdvertiseController> controllerFor(AdNetworkType network) {
+    if (network != AdNetworkTypeAdmob && network != AdNetworkTypeTencent &&
+        network != AdNetworkTypeBytedance)
+        return nullptr;
+    if (controllerProvider())
+        return controllerProvider()(network);
+    if (network == AdNetworkTypeAdmob)
+        return KelvorAdvertiseController::shareAdmobInstance();
+    return network == AdNetworkTypeTencent ? KelvorAdvertiseController::shareTencentInstance()
+                                           : KelvorAdvertiseController::shareBytedanceInstance();
+}
+
+std::shared_ptr<KelvorAdsStrategyInTurnController> rotatingStrategy() {
+    return std::dynamic_pointer_cast<KelvorAdsStrategyInTurnController>(
+        KelvorQVSettingsAppConfig::shareInstance().adsStrategyController());
+}
+
+// The network of the cold-start ad: the network of a single-network strategy, the next
+// app-open network of a rotating one, none for any other strategy.
+AdNetworkType coldStartNetwork() {
+    const std::shared_ptr<KelvorAdsStrategyController> strategy =
+        KelvorQVSettingsAppConfig::shareInstance().adsStrategyController();
+    if (std::dynamic_pointer_cast<KelvorAdsStrategyPureAdmobController>(strategy))
+        return AdNetworkTypeAdmob;
+    if (std::dynamic_pointer_cast<KelvorAdsStrategyPureTencentController>(strategy))
+        return AdNetworkTypeTencent;
+    if (std::dynamic_pointer_cast<KelvorAdsStrategyPureBytedanceController>(strategy))
+        return AdNetworkTypeBytedance;
+    if (const auto rotating = rotatingStrategy())
+        return rotating->nextAppOpenAdType();
+    return AdNetworkTypeNone;
+}
+
 } // namespace
 
 KelvorSplashViewController::KelvorSplashViewController() = default;
+
+void KelvorSplashViewController::setControllerForNetwork(ControllerForNetwork provider) {
+    controllerProvider() = std::move(provider);
+}
 
 KelvorSplashViewController::~KelvorSplashViewController() {
     admobOpenAdCheckBlock_.cancel();
@@ -37,8 +88,7 @@ void KelvorSplashViewController::viewDidLoad() {
         enterMainViewControllerParluneIfNeeded();
         return;
     }
-    // No network serves app-open ads to this screen yet, so no ad loads and the 4 s check
-    // hands over.
+    initParluneAppOpenAd();
     runLater(kLoadCheckSeconds, [](KelvorSplashViewController& self) {
         if (!self.openAdLoadResult_)
             self.enterMainViewControllerParluneIfNeeded();
@@ -49,9 +99,71 @@ void KelvorSplashViewController::viewDidLoad() {
     });
 }
 
-platform::TaskHandle
-KelvorSplashViewController::runLater(double seconds,
-                                     std::function<void(KelvorSplashViewController&)> action) {
+void KelvorSplashViewController::initParluneAppOpenAd() {
+    const std::shared_ptr<KelvorAdvertiseController> controller = controllerFor(coldStartNetwork());
+    // With no network the 4 s check hands over.
+    if (!controller)
+        return;
+    advertiseController_ = controller;
+    std::weak_ptr<platform::ViewController> weak = weak_from_this();
+    controller->initConfigureInfoWithCompletion([weak](bool started) {
+        whileShowing(weak, [started](KelvorSplashViewController& self) {
+            if (started)
+                self.requestParluneAppOpenAd();
+            else
+                self.enterMainViewControllerParluneIfNeeded();
+        });
+    });
+}
+
+void KelvorSplashViewController::requestParluneAppOpenAd() {
+    const auto status =
+        platform::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus();
+    KelvorQVSettingsAppConfig::shareInstance().setInternetConnected(
+        status != platform::Reachability::NetworkStatus::NotReachable);
+    std::weak_ptr<platform::ViewController> weak = weak_from_this();
+    advertiseController_->requestAppOpenAdComplete(
+        [weak](bool success, const std::optional<platform::Error>&) {
+            // A load reported after the hand-over is kept by the controller for later use.
+            whileShowing(weak, [success](KelvorSplashViewController& self) {
+                self.openAdLoadResult_ = success;
+                if (success)
+                    self.presentParluneAppOpenAd();
+                else
+                    self.enterMainViewControllerParluneIfNeeded();
+            });
+        });
+}
+
+void KelvorSplashViewController::presentParluneAppOpenAd() {
+    std::weak_ptr<platform::ViewController> weak = weak_from_this();
+    const auto handOver = [weak] {
+        whileShowing(weak, [](KelvorSplashViewController& self) {
+            self.enterMainViewControllerParluneIfNeeded();
+        });
+    };
+    const auto clicked = [weak] {
+        whileShowing(weak, [](KelvorSplashViewController& self) {
+            self.admobOpenAdCheckBlock_.cancel();
+            self.admobOpenAdCheckBlock_ = {};
+        });
+    };
+    advertiseController_->presentAppOpenAdWithDismissBlock(
+        handOver, clicked, [handOver](const platform::Error&) { handOver(); });
+    if (const auto rotating = rotatingStrategy())
+        rotating->swithToNextAppOpenAdType();
+}
+
+void KelvorSplashViewController::whileShowing(const std::weak_ptr<platform::ViewController>& screen,
+                                              Action action) {
+    platform::runOnMainThreadOrPost([screen, action = std::move(action)] {
+        const auto self = std::static_pointer_cast<KelvorSplashViewController>(screen.lock());
+        if (self && !self->hasEnteredMain_)
+            action(*self);
+    });
+}
+
+platform::TaskHandle KelvorSplashViewController::runLater(double seconds, Action action) {
     std::weak_ptr<platform::ViewController> weak = weak_from_this();
     return platform::Scheduler::shared().runAfter(seconds, [weak, action = std::move(action)] {
         if (const auto self = weak.lock())
@@ -63,6 +175,9 @@ void KelvorSplashViewController::enterMainViewControllerParluneIfNeeded() {
     if (hasEnteredMain_)
         return;
     hasEnteredMain_ = true;
+    if (advertiseController_)
+        advertiseController_->clearAppOpenAdBlocks();
+    advertiseController_.reset();
     if (indicatorViewView_)
         indicatorViewView_->stopAnimating();
     admobOpenAdCheckBlock_.cancel();

@@ -4,12 +4,11 @@
 #include "calculator/QVTimeApplication.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/services/ConsentInformation.h"
 #include "platform/services/SearchIndex.h"
 #include "platform/ui/Window.h"
 #include "shell/DeploymentSettings.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
-
-#include <QVersionNumber>
 
 #include <limits>
 
@@ -20,6 +19,7 @@ using Config = KelvorQVSettingsAppConfig;
 const QString kAppName = QStringLiteral("Parlune");
 const QString kChinaCountryCode = QStringLiteral("cn");
 const QString kColdStartAdMinimumSystemVersion = QStringLiteral("17.0");
+const QString kConsentNotAskedRegion = QStringLiteral("other");
 constexpr qint64 kAllNetworksInTurn = 5;
 constexpr qint64 kGlobalNetworkOnly = 0;
 
@@ -64,6 +64,15 @@ const std::pair<StringSetter, const char*> kDeploymentValues[] = {
      DeploymentSettingKey::kBytedanceLandscapeAppOpenAdID},
 };
 
+// The deployment's answers for what a phone would know itself.
+void applyPlatformSettings(const DeploymentSettings& settings) {
+    const QString version = settings.value(DeploymentSettingKey::kSystemVersion);
+    if (!version.isEmpty())
+        platform::Environment::setSystemVersion(version);
+    platform::ConsentInformation::shared().setConsentAskedInRegion(
+        settings.value(DeploymentSettingKey::kConsentRegion).toLower() != kConsentNotAskedRegion);
+}
+
 } // namespace
 
 void AppDelegate::initialize() {
@@ -74,6 +83,7 @@ void AppDelegate::initialize() {
     for (const auto& [set, key] : kDeploymentValues)
         (c.*set)(settings.value(QString::fromLatin1(key)));
     c.setFadebackParluneAppName(kAppName);
+    applyPlatformSettings(settings);
 
     // Full-screen ads are never offered for screens shown.
     c.setViewAppearCountForShowParluneFullScreenAd(std::numeric_limits<qint64>::max());
@@ -154,9 +164,8 @@ void AppDelegate::applicationDidEnterBackground() {
 }
 
 bool AppDelegate::shouldShowColdStartOpenAd() {
-    const bool recentSystem = QVersionNumber::fromString(platform::Environment::systemVersion()) >=
-                              QVersionNumber::fromString(kColdStartAdMinimumSystemVersion);
-    return recentSystem && config().canRequestAdsForColdStartOpenAd() &&
+    return platform::Environment::isSystemVersionAtLeast(kColdStartAdMinimumSystemVersion) &&
+           config().canRequestAdsForColdStartOpenAd() &&
            config().canRequestAdsAccordingConsentAndATTInfo() &&
            config().shouldShowParluneAdvertise();
 }

@@ -58,7 +58,9 @@ QStringList DeploymentSettings::knownKeys() {
             kBytedanceInterstitialAdID,
             kBytedanceAppOpenAdID,
             kBytedanceLandscapeInterstitialAdID,
-            kBytedanceLandscapeAppOpenAdID};
+            kBytedanceLandscapeAppOpenAdID,
+            kSystemVersion,
+            kConsentRegion};
 }
 
 void DeploymentSettings::readFile(const QString& path, bool required) {

@@ -25,6 +25,10 @@ inline constexpr char kBytedanceInterstitialAdID[] = "bytedanceInterstitialAdID"
 inline constexpr char kBytedanceAppOpenAdID[] = "bytedanceAppOpenAdID";
 inline constexpr char kBytedanceLandscapeInterstitialAdID[] = "bytedanceLandscapeInterstitialAdID";
 inline constexpr char kBytedanceLandscapeAppOpenAdID[] = "bytedanceLandscapeAppOpenAdID";
+// The phone system's version the program runs as ("17.0").
+inline constexpr char kSystemVersion[] = "systemVersion";
+// Where the consent client runs: "eea" asks for consent, "other" does not.
+inline constexpr char kConsentRegion[] = "consentRegion";
 } // namespace DeploymentSettingKey
 
 // The deployment values, read from Settings.json among the resources and then from a file of

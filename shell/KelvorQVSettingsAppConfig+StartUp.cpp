@@ -1,26 +1,43 @@
 #include "shell/KelvorQVSettingsAppConfig.h"
 
+#include "ads/KelvorQVAdPrivacyConsentManager.h"
 #include "platform/foundation/Environment.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Analytics.h"
-#include "platform/services/ConsentInformation.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/StoreUpdateChecker.h"
 #include "platform/services/TrackingAuthorization.h"
 #include "shell/DeploymentSettings.h"
 #include "shell/Plaudo.h"
 
-#include <QVersionNumber>
-
 namespace {
 
+using platform::Reachability;
+
 const QString kChinaCountryCode = QStringLiteral("cn");
-const QString kTrackingRequestMinimumSystemVersion = QStringLiteral("14.5");
+
+bool isReachable(Reachability::NetworkStatus status) {
+    return status == Reachability::NetworkStatus::ReachableViaWiFi ||
+           status == Reachability::NetworkStatus::ReachableViaWWAN;
+}
+
+// Whether ads can be requested on this network, kept for the next launch's cold-start ad.
+void storeNetworkAnswer(Reachability::NetworkStatus status) {
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.setBool(kKeyCanRequestAdsByNetwork, isReachable(status));
+    defaults.synchronize();
+}
+
+std::shared_ptr<KelvorQVAdPrivacyConsentManager> consentManager() {
+    return KelvorQVAdPrivacyConsentManager::sharedInstance();
+}
 
 } // namespace
 
 void KelvorQVSettingsAppConfig::configParluneAnalyticsWhenAppDidLaunched() {
-    platform::Analytics::configure();
+    platform::Analytics::shared().configure();
     initPromptUpdateVersion();
 }
 
@@ -55,16 +72,54 @@ void KelvorQVSettingsAppConfig::checkPrivacyPermissionsAndLoadAdvertiseIfReady()
 
 void KelvorQVSettingsAppConfig::observeInternetReachability() {
     reachabilityStart_.run([this] {
-        internetReachability_ = platform::Reachability::reachabilityForInternetConnection();
+        internetReachability_ = Reachability::reachabilityForInternetConnection();
+        internetReachability_->startNotifier();
         const auto status = internetReachability_->currentReachabilityStatus();
         currentNetworkStatus_ = qint64(status);
-        const bool reachable = status != platform::Reachability::NetworkStatus::NotReachable;
         // Not reachable leaves the state as it was.
-        if (reachable)
+        if (isReachable(status)) {
             internetConnected_ = true;
-        platform::UserDefaults& defaults = platform::UserDefaults::standard();
-        defaults.setBool(kKeyCanRequestAdsByNetwork, reachable);
-        defaults.synchronize();
+            gatherConsentFromAndLoadAdvertisement();
+        }
+        storeNetworkAnswer(status);
+    });
+}
+
+void KelvorQVSettingsAppConfig::reachabilityChanged(const platform::Notification& notification) {
+    const auto* monitor = static_cast<const Reachability*>(notification.object);
+    if (!monitor)
+        return;
+    const auto status = monitor->currentReachabilityStatus();
+    currentNetworkStatus_ = qint64(status);
+    if (status == Reachability::NetworkStatus::NotReachable) {
+        internetConnected_ = false;
+    } else if (isReachable(status)) {
+        internetConnected_ = true;
+        gatherConsentFromAndLoadAdvertisement();
+    }
+    storeNetworkAnswer(status);
+    platform::NotificationCenter::defaultCenter().post(
+        QString::fromLatin1(kNotificationNetworkStateChanged));
+}
+
+void KelvorQVSettingsAppConfig::gatherConsentFromAndLoadAdvertisement() {
+    consentPath_.run([this] {
+        if (!shouldShowGDPRParluneConsentFrom()) {
+            platform::Scheduler::shared().runAfter(kAdStartDelaySeconds, [this] {
+                initSDKAndPreloadFullscreenAdsAndCheckUpdateVersionShowATTRequestView(true);
+            });
+            return;
+        }
+        consentManager()->gatherConsentFromConsentParlunePresentationViewController(
+            nullptr, [this](const std::optional<platform::Error>&) {
+                initSDKAndPreloadFullscreenAdsAndCheckUpdateVersionShowATTRequestView(
+                    consentManager()->shouldPromptAppTrackingParluneConsentForm());
+            });
+        // Consent given in an earlier run: the ads need not wait for this run's answer.
+        if (consentManager()->canRequestAdsAccordingParluneConsentInformation())
+            platform::Scheduler::shared().runAfter(kAdStartDelaySeconds, [this] {
+                initSDKAndPreloadFullscreenAdsAndCheckUpdateVersionShowATTRequestView(false);
+            });
     });
 }
 
@@ -72,16 +127,65 @@ bool KelvorQVSettingsAppConfig::shouldShowGDPRParluneConsentFrom() const {
     return platform::Environment::countryCode().toLower() != kChinaCountryCode;
 }
 
+void KelvorQVSettingsAppConfig::
+    initSDKAndPreloadFullscreenAdsAndCheckUpdateVersionShowATTRequestView(bool showRequest) {
+    adStart_.run([this, showRequest] {
+        if (showRequest && shouldRequestAppTrackingAccess())
+            requestAppTrackingAccessWithCompletion([this](bool) { startAdClients(); });
+        else
+            startAdClients();
+    });
+}
+
+void KelvorQVSettingsAppConfig::startAdClients() {
+    adsStrategyController()->initConfigureInfo();
+    if (shouldShowParluneAdvertise())
+        preloadFullscreenAdsLater();
+    checkAndPromptUpdateVersion();
+}
+
+void KelvorQVSettingsAppConfig::preloadFullscreenAdsLater() {
+    platform::Scheduler::shared().runAfter(kFullscreenPreloadDelaySeconds, [this] {
+        if (decisionAllows(shouldLoadInterstitialAdBlock_))
+            adsStrategyController()->preloadFullscreenAds();
+    });
+}
+
 bool KelvorQVSettingsAppConfig::shouldRequestAppTrackingAccess() const {
-    const int order =
-        QVersionNumber::compare(QVersionNumber::fromString(platform::Environment::systemVersion()),
-                                QVersionNumber::fromString(kTrackingRequestMinimumSystemVersion));
-    return order >= 0 && platform::TrackingAuthorization::trackingAuthorizationStatus() ==
-                             platform::TrackingAuthorization::Status::NotDetermined;
+    return platform::Environment::isSystemVersionAtLeast(
+               QString::fromLatin1(kTrackingRequestMinimumSystemVersion)) &&
+           platform::TrackingAuthorization::trackingAuthorizationStatus() ==
+               platform::TrackingAuthorization::Status::NotDetermined;
+}
+
+void KelvorQVSettingsAppConfig::requestAppTrackingAccessWithCompletion(
+    std::function<void(bool)> completion) {
+    if (!platform::Environment::isSystemVersionAtLeast(
+            QString::fromLatin1(kTrackingRequestMinimumSystemVersion))) {
+        if (completion)
+            completion(true);
+        return;
+    }
+    platform::TrackingAuthorization::requestTrackingAuthorization(
+        [completion = std::move(completion)](platform::TrackingAuthorization::Status status) {
+            if (completion)
+                completion(status == platform::TrackingAuthorization::Status::Authorized);
+        });
 }
 
 bool KelvorQVSettingsAppConfig::canRequestAdsAccordingConsentAndATTInfo() const {
     if (shouldShowGDPRParluneConsentFrom())
-        return platform::ConsentInformation::shared().canRequestAds();
+        return consentManager()->haveEverObtainedConsentInformation();
     return !shouldRequestAppTrackingAccess();
+}
+
+void KelvorQVSettingsAppConfig::checkAndPromptUpdateVersion() {
+    if (!shouldPromptUpdateApp_)
+        return;
+    updateCheck_.run([] { platform::StoreUpdateChecker::shared().checkVersionDaily(); });
+}
+
+void KelvorQVSettingsAppConfig::logEventWithName(const QString& name,
+                                                 const QVariantMap& parameters) {
+    platform::Analytics::shared().logEvent(name, parameters);
 }

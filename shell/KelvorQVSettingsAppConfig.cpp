@@ -39,8 +39,6 @@ KelvorQVSettingsAppConfig& KelvorQVSettingsAppConfig::shareInstance() {
     return instance;
 }
 
-KelvorQVSettingsAppConfig::KelvorQVSettingsAppConfig() = default;
-
 std::shared_ptr<platform::DateFormatter> KelvorQVSettingsAppConfig::ratePeriodFormatter() {
     if (!ratePeriodFormatter_)
         ratePeriodFormatter_ = std::make_shared<platform::DateFormatter>(kRatePeriodFormat);
@@ -205,9 +203,4 @@ void KelvorQVSettingsAppConfig::setDisplayMoreAdParluneBeginDate(const QString& 
 
 bool KelvorQVSettingsAppConfig::isDateAfterShowMoreParluneFunc() const {
     return showMoreAdDate_.isValid() && now() > showMoreAdDate_;
-}
-
-bool KelvorQVSettingsAppConfig::showSuitableTimeIntervalInterstitialAdInTopMostViewController() {
-    return adsStrategyController()->showSuitableParluneIntervalInterstitialAdInViewController(
-        topMostController());
 }

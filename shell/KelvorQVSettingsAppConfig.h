@@ -9,12 +9,14 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtGlobal>
 
 #include <functional>
 #include <memory>
 
 namespace platform {
+struct Notification;
 class DateFormatter;
 class ProgressHUD;
 class Reachability;
@@ -34,6 +36,12 @@ inline constexpr char kNotificationUpgradeFromOldVersionStateChanged[] =
     "keyNotificationUpgradeFromOldVersionStateChanged";
 inline constexpr char kNotificationVersionUserLangTimeDidChange[] =
     "KEY_VERSION_USER_LANG_TIME_DID_CHANGE";
+inline constexpr char kNotificationNetworkStateChanged[] = "KeyNotificaitonNetworkStateChanged";
+// Observed by the configuration, posted by nobody: the idle banner removal never runs.
+inline constexpr char kConfigApplicationDidTimeoutNotification[] =
+    "kApplicationDidTimeoutNotification";
+// The analytics event of a return from the background.
+inline constexpr char kEventAppLaunchFromBackground[] = "AppLaunchFromBackground";
 
 // The process-wide configuration: settings stored at launch, the decision blocks through
 // which the application steers ads, the network state, the ads strategy, a few stored flags,
@@ -47,7 +55,13 @@ public:
 
     static KelvorQVSettingsAppConfig& shareInstance();
 
+    static constexpr double kAdStartDelaySeconds = 0.3;
+    static constexpr double kFullscreenPreloadDelaySeconds = 1.0;
+    static constexpr char kTrackingRequestMinimumSystemVersion[] = "14.5";
+
+    // Registers the configuration's observers on the default notification centre.
     KelvorQVSettingsAppConfig();
+    ~KelvorQVSettingsAppConfig() override;
     KelvorQVSettingsAppConfig(const KelvorQVSettingsAppConfig&) = delete;
     KelvorQVSettingsAppConfig& operator=(const KelvorQVSettingsAppConfig&) = delete;
 
@@ -235,10 +249,6 @@ public:
         adsStrategyController_ = std::move(controller);
     }
 
-    // Offers an interstitial on the top-most screen under the strategy's interval rules;
-    // answers whether one was shown.
-    bool showSuitableTimeIntervalInterstitialAdInTopMostViewController();
-
     // Whether ads are enabled at all.
     bool shouldShowParluneAdvertise() const;
     // Yes with the probability numerator / denominator; a denominator below 2 counts as 1.
@@ -286,10 +296,49 @@ public:
     // Once per process: reads the network state, keeps it and stores whether ads can be
     // requested on it for the next launch's cold-start ad.
     void observeInternetReachability();
+    // The monitor's change notification: keeps the network state and, on the first network
+    // seen, goes on to consent.
+    void reachabilityChanged(const platform::Notification& notification);
+    // Once per process: consent gathering (or, in China, the tracking request) and the ad start.
+    void gatherConsentFromAndLoadAdvertisement();
     // Consent comes from the consent service everywhere but in China.
     bool shouldShowGDPRParluneConsentFrom() const;
+    // Once per process: the tracking request when asked for and due, then the ad clients'
+    // start, the full-screen preload 1 s later and the update check.
+    void initSDKAndPreloadFullscreenAdsAndCheckUpdateVersionShowATTRequestView(bool showRequest);
     bool shouldRequestAppTrackingAccess() const;
+    // The completion (on the main queue) gets whether tracking is authorized.
+    void requestAppTrackingAccessWithCompletion(std::function<void(bool)> completion);
     bool canRequestAdsAccordingConsentAndATTInfo() const;
+    // Once per process, when update prompts are wanted: the store update checker's daily check.
+    void checkAndPromptUpdateVersion();
+    void logEventWithName(const QString& name, const QVariantMap& parameters = {});
+
+    // Ad coordination: reactions to the application's life cycle and the ad controllers'
+    // notifications, and the screens' doors into the strategy's full-screen ads.
+    void onAppDidBecomeActiveNotification();
+    void onAppDidEnterBackgroundNotificatioin();
+    void onInterstitialWillDismissNotification();
+    void onInterstitialDidDismissNotification();
+    void onAppOpenAdsDidDismissNotification();
+    // Runs the fallback at once on the main thread; from another thread it is posted to the
+    // main queue and the poster goes on without waiting.
+    void onAdvertisingModuleErrorDetected();
+    void onApplicationDidTimeout();
+    void onStatusBarOrientationChanged();
+    bool showSuitableParluneIntervalInterstitialAdInViewController(
+        const std::shared_ptr<platform::ViewController>& controller);
+    // Offers an interstitial on the top-most screen under the strategy's interval rules.
+    bool showSuitableTimeIntervalInterstitialAdInTopMostViewController();
+    void showParluneInterstitialAdInViewController(
+        const std::shared_ptr<platform::ViewController>& controller);
+    bool tryToPresentAppOpenAd();
+    qint64 interstitialPresentShowCount();
+    qint64 interstitialPresentClickCount();
+    bool showAppOpenAdIfNeeded();
+    bool showInterstitialAdIfNeeded();
+    // A smaller strategy after networks kept failing.
+    void redefineAdvertisingStrategy();
 
     // Whether this version is live in the store.
     bool isDangQianBanBenShiFouZaiXian();
@@ -323,6 +372,11 @@ public:
     void dismissWaitingView();
 
 private:
+    void registerObservers();
+    // The ad clients' start, the delayed full-screen preload and the update check.
+    void startAdClients();
+    void preloadFullscreenAdsLater();
+
     QPointer<platform::ProgressHUD> waitingView_;
 
 private:
@@ -380,4 +434,7 @@ private:
     std::shared_ptr<KelvorAdsStrategyController> adsStrategyController_;
     RandomSource randomSource_;
     platform::OnceGuard reachabilityStart_;
+    platform::OnceGuard consentPath_;
+    platform::OnceGuard adStart_;
+    platform::OnceGuard updateCheck_;
 };

@@ -5,7 +5,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSysInfo>
+#include <QVersionNumber>
 
 #include <algorithm>
 #include <optional>
@@ -149,7 +149,17 @@ QString Environment::languageTag(const QString& identifier) {
 
 QString Environment::systemVersion() {
     const State& s = state();
-    return s.systemVersion ? *s.systemVersion : QSysInfo::productVersion();
+    return s.systemVersion ? *s.systemVersion : QString::fromLatin1(kDefaultSystemVersion);
+}
+
+bool Environment::isSystemVersionAtLeast(const QString& version) {
+    return compareVersions(systemVersion(), version) >= 0;
+}
+
+int Environment::compareVersions(const QString& left, const QString& right) {
+    const int order = QVersionNumber::compare(QVersionNumber::fromString(left).normalized(),
+                                              QVersionNumber::fromString(right).normalized());
+    return (order > 0) - (order < 0);
 }
 
 void Environment::setSystemVersion(const QString& version) {
@@ -167,6 +177,16 @@ void Environment::setLocaleIdentifier(const QString& identifier) {
         qCWarning(lcEnvironment) << "ignoring unknown locale" << identifier;
         return;
     }
+    state().locale = localeIdentifierOf(c);
+}
+
+void Environment::setCountryCode(const QString& code) {
+    if (code.size() != 2 || !isAsciiLetters(code)) {
+        qCWarning(lcEnvironment) << "ignoring country code" << code << "- two letters expected";
+        return;
+    }
+    LocaleComponents c = locale();
+    c.country = code.toUpper();
     state().locale = localeIdentifierOf(c);
 }
 
@@ -229,7 +249,7 @@ void Environment::applyArguments(const QStringList& arguments) {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         const QString option = arg.section(u'=', 0, 0);
-        if (option != u"--language" && option != u"--device")
+        if (option != u"--language" && option != u"--device" && option != u"--country")
             continue;
         QString value;
         if (arg.contains(u'='))
@@ -246,6 +266,8 @@ void Environment::applyArguments(const QStringList& arguments) {
             languages.removeAll(tag);
             languages.prepend(tag);
             state().languages = languages;
+        } else if (option == u"--country") {
+            setCountryCode(value);
         } else if (value == u"phone") {
             setDeviceIdiom(DeviceIdiom::Phone);
         } else if (value == u"tablet") {

@@ -22,8 +22,16 @@ class Environment {
 public:
     enum class DeviceIdiom { Phone, Tablet };
 
+    // The phone system's version the program runs as: a deployment setting, applied at launch
+    // with setSystemVersion; kDefaultSystemVersion until then.
+    static constexpr char kDefaultSystemVersion[] = "17.0";
     static QString systemVersion();
     static void setSystemVersion(const QString& version);
+    // Whether the system version is `version` or later, compared number by number ("14.10" is
+    // later than "14.5", "17" equals "17.0").
+    static bool isSystemVersionAtLeast(const QString& version);
+    // -1, 0 or 1 as `left` is earlier, equal or later.
+    static int compareVersions(const QString& left, const QString& right);
 
     // "en_US", "zh-Hans_CN": language, optional script, optional country.
     static QString localeIdentifier();
@@ -31,6 +39,9 @@ public:
     static LocaleComponents locale() { return components(localeIdentifier()); }
     static QString languageCode() { return locale().language; }
     static QString countryCode() { return locale().country; }
+    // Keeps the language and script, replaces the country; anything but two letters is
+    // ignored with a log line.
+    static void setCountryCode(const QString& code);
 
     // Language tags in order of preference ("zh-Hans-CN", "en-US"); may be empty only when a
     // test sets it so.
@@ -51,7 +62,8 @@ public:
     static QString build();
 
     // `--language TAG` puts TAG first among the preferred languages; `--device phone|tablet`
-    // sets the idiom. Other arguments are left to their own readers.
+    // sets the idiom; `--country CC` sets the locale's country. Other arguments are left to
+    // their own readers.
     static void applyArguments(const QStringList& arguments);
 
     // Drops every override and reads the machine again.

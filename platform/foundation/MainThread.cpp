@@ -1,5 +1,7 @@
 #include "platform/foundation/MainThread.h"
 
+#include "platform/foundation/Scheduler.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -17,6 +19,13 @@ void runOnMainThreadSync(const std::function<void()>& work) {
         return;
     }
     QMetaObject::invokeMethod(QCoreApplication::instance(), work, Qt::BlockingQueuedConnection);
+}
+
+void runOnMainThreadOrPost(std::function<void()> work) {
+    if (isMainThread())
+        work();
+    else
+        Scheduler::shared().runSoon(std::move(work));
 }
 
 } // namespace platform

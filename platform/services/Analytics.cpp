@@ -1,20 +1,62 @@
 #include "platform/services/Analytics.h"
 
+#include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Scheduler.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace platform {
 
+namespace {
+
+const QString kFolder = QStringLiteral("Analytics");
+const QString kFileName = QStringLiteral("events.jsonl");
+const QString kPreviousFileName = QStringLiteral("events.1.jsonl");
+
+} // namespace
+
+Analytics& Analytics::shared() {
+    static Analytics analytics;
+    return analytics;
+}
+
 void Analytics::configure() {
-    qCInfo(lcParlune) << "analytics: configured (events are logged only)";
+    const QString folder = DataFolder::root() + u'/' + kFolder;
+    if (!QDir().mkpath(folder))
+        qCWarning(lcParlune) << "analytics: cannot make the folder" << folder;
+    filePath_ = folder + u'/' + kFileName;
 }
 
 void Analytics::logEvent(const QString& name, const QVariantMap& parameters) {
-    qCInfo(lcParlune).noquote()
-        << "analytics: event" << name
-        << QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Compact);
+    if (filePath_.isEmpty())
+        return;
+    if (!makeRoom()) {
+        qCWarning(lcParlune) << "analytics: event" << name << "dropped, the file is full";
+        return;
+    }
+    const QJsonObject event{
+        {QStringLiteral("event"), name},
+        {QStringLiteral("parameters"), QJsonObject::fromVariantMap(parameters)},
+        {QStringLiteral("time"), Scheduler::shared().now().toUTC().toString(Qt::ISODateWithMs)}};
+    const QByteArray line = QJsonDocument(event).toJson(QJsonDocument::Compact) + '\n';
+    QFile file(filePath_);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size())
+        qCWarning(lcParlune) << "analytics: event" << name << "not written:" << file.errorString();
+}
+
+bool Analytics::makeRoom() {
+    const QFileInfo info(filePath_);
+    if (!info.isFile() || info.size() < maximumFileSize_)
+        return true;
+    const QString previous = info.dir().filePath(kPreviousFileName);
+    QFile::remove(previous);
+    // A file that can be neither moved nor removed is not written to any more.
+    return QFile::rename(filePath_, previous) || QFile::remove(filePath_);
 }
 
 } // namespace platform

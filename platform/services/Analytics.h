@@ -2,15 +2,35 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <QtGlobal>
 
 namespace platform {
 
-// The analytics client. No analytics service is reachable from here, so configuring it and
-// the events it is given go to the diagnostic log.
+// The analytics client. No analytics service is reachable from here, so once configured it
+// appends each event as one JSON line ({"event", "parameters", "time"}) to Analytics/events.jsonl
+// in the data folder. A file that reaches the size limit is moved to events.1.jsonl (replacing
+// the one before) and a new one is begun, so at most two files are kept. A failed write is
+// logged and the event dropped; nothing else notices. Main thread only.
 class Analytics {
 public:
-    static void configure();
-    static void logEvent(const QString& name, const QVariantMap& parameters = {});
+    static constexpr qint64 kDefaultMaximumFileSize = 512 * 1024;
+
+    static Analytics& shared();
+
+    // Takes the data folder of this moment; events before the first call are dropped.
+    void configure();
+    void logEvent(const QString& name, const QVariantMap& parameters = {});
+
+    QString filePath() const { return filePath_; }
+    // The size from which the file is moved aside before the next event.
+    void setMaximumFileSize(qint64 bytes) { maximumFileSize_ = bytes; }
+
+private:
+    // Moves a full file aside; answers whether the next event may be written.
+    bool makeRoom();
+
+    QString filePath_;
+    qint64 maximumFileSize_ = kDefaultMaximumFileSize;
 };
 
 } // namespace platform

@@ -35,6 +35,9 @@ protected:
         config().setShouldShowAdvertiseParluneCheckBlock(nullptr);
         config().setInternetConnected(true);
         config().setShouldShowAppOpenAd(true);
+        // The configuration hears the controllers' notifications too; its reactions go to a
+        // strategy that serves nothing, so that only the controllers under test act.
+        config().setAdsStrategyController(std::make_shared<KelvorAdsStrategyController>());
         // Every ads test wants the identifiers; they stay set.
         config().setAdmobBannerAdID("admob-banner");
         config().setAdmobInterstitialAdID("admob-interstitial");
@@ -65,6 +68,7 @@ protected:
         window.reset();
         config().setShouldShowAdvertiseParluneCheckBlock(savedAdsCheck);
         config().setInternetConnected(false);
+        config().setAdsStrategyController(nullptr);
         platform::SimulatedAdBehaviour::reset();
         platform::Environment::setDeviceIdiom(platform::Environment::DeviceIdiom::Phone);
         AdsTest::TearDown();

@@ -5,12 +5,16 @@
 #include "calculator/QVTimeApplication.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OneShotTimer.h"
+#include "platform/services/ConsentInformation.h"
 #include "platform/services/SearchIndex.h"
+#include "platform/services/SimulatedAdBehaviour.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Window.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/Plaudo.h"
 #include "support/LocalHttpServer.h"
+
+#include <QFile>
 
 #include <QFile>
 
@@ -53,6 +57,7 @@ protected:
         c.setStrategyType(0);
         c.setAdsStrategyController(nullptr);
         Plaudo::sharedInstance() = Plaudo();
+        platform::SimulatedAdBehaviour::reset();
         ShellTest::TearDown();
     }
 
@@ -95,6 +100,23 @@ TEST_F(AppDelegateTest, FillsTheConfigurationFromTheDeploymentSettings) {
     EXPECT_EQ(c.strategyType(), 0);
 }
 
+TEST_F(AppDelegateTest, SystemVersionAndConsentRegionAreDeploymentSettings) {
+    platform::ConsentInformation& consent = platform::ConsentInformation::shared();
+    platform::Environment::setSystemVersion("12");
+    AppDelegate::initialize();
+    EXPECT_EQ(platform::Environment::systemVersion(), "17.0");
+    EXPECT_TRUE(consent.isConsentAskedInRegion());
+
+    QFile file(home.path() + "/Settings.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"systemVersion": "14.5.1", "consentRegion": "other"})");
+    file.close();
+    AppDelegate::initialize();
+    EXPECT_EQ(platform::Environment::systemVersion(), "14.5.1");
+    EXPECT_FALSE(consent.isConsentAskedInRegion());
+    consent.setConsentAskedInRegion(true);
+}
+
 TEST_F(AppDelegateTest, LaunchHandsOverAtOnceWhenNoColdStartAdIsTried) {
     application.launch();
     const auto home = std::dynamic_pointer_cast<OXLOHomeViewController>(root());
@@ -119,6 +141,11 @@ TEST_F(AppDelegateTest, LaunchHandsOverAtOnceWhenNoColdStartAdIsTried) {
 
 TEST_F(AppDelegateTest, ActivationsDuringTheLaunchScreenAreReplayedOnceAfterTheHomeLoads) {
     delegate->wantsColdStartAd = true;
+    // The network starts, but its app-open ad takes longer than 4 s to load.
+    platform::AdNetworkBehaviour admob =
+        platform::SimulatedAdBehaviour::forNetwork(platform::AdNetwork::Admob);
+    admob.kind(platform::AdKind::AppOpen).delay = 5;
+    platform::SimulatedAdBehaviour::setForNetwork(platform::AdNetwork::Admob, admob);
     application.launch();
     const auto splash = std::dynamic_pointer_cast<KelvorSplashViewController>(root());
     ASSERT_TRUE(splash);
@@ -162,6 +189,8 @@ TEST_F(AppDelegateTest, DayOneEventLooksTheAppUpAndPromptsOverTheHomeScreen) {
     settings.write(R"({"storeLookupHost": ")" + server.origin().toLatin1() + R"("})");
     settings.close();
     AppDelegate::initialize();
+    // Consent was given in an earlier run, so no consent form comes up over the home screen.
+    platform::ConsentInformation::shared().recordDecision(true);
     application.launch();
     startUsing(1);
     Plaudo& plaudo = Plaudo::sharedInstance();

@@ -52,6 +52,65 @@ TEST(CalcDriveTest, PressesKeysOnTheRealScreenAndPrintsWhatItShows) {
         << "the data folder keeps the history between runs";
 }
 
+TEST(CalcDriveTest, ReachesTheCalculatorAfterTheLaunchScreenOnEveryPath) {
+    QTemporaryDir dir;
+    // Consent is not asked here, so the second run with a network tries the cold-start ad.
+    QFile settings(dir.filePath("Settings.json"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(R"({"consentRegion": "other"})");
+    settings.close();
+    for (const char* network : {"offline", "wifi", "wifi", "cellular"}) {
+        const DriveRun run = calcDrive({"--data-dir", dir.path(), "--network", network});
+        ASSERT_EQ(run.exitCode, 0) << network << run.err.constData();
+        EXPECT_EQ(QJsonDocument::fromJson(run.out).object()["screen"].toString(),
+                  "QVCaculatorViewController")
+            << network;
+    }
+    EXPECT_TRUE(QFile::exists(dir.filePath("SearchIndex/items.json")));
+}
+
+QJsonObject driveState(const QStringList& arguments) {
+    const DriveRun run = calcDrive(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    return QJsonDocument::fromJson(run.out).object();
+}
+
+// Settings that keep the store lookups of the update check on this machine.
+void keepStoreLookupsLocal(const QTemporaryDir& dir) {
+    QFile settings(dir.filePath("Settings.json"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(
+        R"({"storeLookupHost": "http://127.0.0.1:9", "storeHost": "http://127.0.0.1:9"})");
+}
+
+TEST(CalcDriveTest, FirstRunAsksForConsentOrTrackingAndATapAnswers) {
+    QTemporaryDir dir;
+    keepStoreLookupsLocal(dir);
+    const QStringList germany{"--data-dir", dir.path(), "--network", "wifi", "--country", "de"};
+    const QJsonObject asked = driveState(germany);
+    EXPECT_EQ(asked["alert"].toObject()["title"].toString(), "Your privacy");
+    EXPECT_EQ(asked["alert"].toObject()["actions"].toArray(), QJsonArray({"Decline", "Accept"}));
+
+    const QJsonObject answered = driveState(germany + QStringList{"--tap", "Accept"});
+    EXPECT_EQ(answered["alert"], QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(answered["screen"].toString(), "QVCaculatorViewController");
+
+    // Consent given and a network seen: the next launch shows a cold-start app-open ad, and
+    // the calculator takes over at the 10 s limit while the ad stays up.
+    const QJsonObject next = driveState(germany + QStringList{"--wait", "12"});
+    EXPECT_EQ(next["alert"], QJsonValue(QJsonValue::Null)) << "not asked again";
+    EXPECT_EQ(next["screen"].toString(), "QVCaculatorViewController");
+    EXPECT_TRUE(
+        next["ads"].toArray().contains(QJsonObject{{"kind", "appOpen"}, {"network", "Admob"}}));
+
+    QTemporaryDir china;
+    keepStoreLookupsLocal(china);
+    const QJsonObject tracking = driveState(
+        {"--data-dir", china.path(), "--network", "wifi", "--country", "cn", "--tap", "Allow"});
+    EXPECT_EQ(tracking["alert"], QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(tracking["screen"].toString(), "QVCaculatorViewController");
+}
+
 void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);

@@ -170,3 +170,37 @@ TEST(EnvironmentBundleValues, ComeFromTheMainBundle) {
 }
 
 } // namespace
+
+TEST_F(EnvironmentTest, CountryFromTheCommandLineKeepsTheLanguage) {
+    qputenv("LANG", "zh_CN.UTF-8");
+    Environment::reset();
+    Environment::applyArguments({"--country", "us"});
+    EXPECT_EQ(Environment::localeIdentifier(), "zh_US");
+    Environment::applyArguments({"--country=CN"});
+    EXPECT_EQ(Environment::countryCode(), "CN");
+    LogCapture log;
+    Environment::applyArguments({"--country", "china", "--country=1x"});
+    EXPECT_EQ(Environment::countryCode(), "CN");
+    EXPECT_EQ(log.lines().size(), 2);
+}
+
+TEST_F(EnvironmentTest, SystemVersionIsTheDeploymentsAndComparesNumberByNumber) {
+    EXPECT_EQ(Environment::systemVersion(), "17.0") << "not the machine's own release";
+    const struct {
+        const char* left;
+        const char* right;
+        int order;
+    } cases[] = {
+        {"14.10", "14.5", 1}, {"14.5", "14.5", 0},   {"14.4.1", "14.5", -1},
+        {"17", "17.0", 0},    {"17.0.1", "17", 1},   {"16.7.9", "17.0", -1},
+        {"", "14.5", -1},     {"nonsense", "1", -1}, {"18.0beta", "18", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Environment::compareVersions(c.left, c.right), c.order)
+            << c.left << " vs " << c.right;
+        EXPECT_EQ(Environment::compareVersions(c.right, c.left), -c.order)
+            << c.right << " vs " << c.left;
+        Environment::setSystemVersion(c.left);
+        EXPECT_EQ(Environment::isSystemVersionAtLeast(c.right), c.order >= 0) << c.left;
+    }
+}

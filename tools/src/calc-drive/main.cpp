@@ -13,7 +13,6 @@
 #include "calculator/themes/QVSkinUtil.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DataFolder.h"
-#include "platform/foundation/Environment.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioOutputPump.h"
@@ -55,6 +54,8 @@ constexpr double kSecondsAfterKey = 0.1;
 constexpr double kSecondsAfterTap = 0.5;
 // Exit status of a tap that matches nothing on screen.
 constexpr int kNoSuchControl = 3;
+// How long a tap waits for its control to appear (a dialog that start-up brings up).
+constexpr double kMostSecondsForTapTarget = 2.0;
 constexpr double kSecondsAfterLastKey = 3.0;
 constexpr double kMostSecondsForSound = 10.0;
 constexpr double kSoundStepSeconds = 0.1;
@@ -80,7 +81,8 @@ const char kUsage[] =
     "                      collection cell or alert button whose text or accessible name is\n"
     "                      TEXT, then lets 0.5 s pass; repeatable, done in order. Picture-only\n"
     "                      buttons are named Settings, Close, Back, History, Sound, Delete;\n"
-    "                      skin thumbnails Skin 0 to Skin 13. No match: exit status 3\n"
+    "                      skin thumbnails Skin 0 to Skin 13. A control not yet shown is\n"
+    "                      waited for up to 2 s; no match then: exit status 3\n"
     "  --wait SECONDS      lets that long pass at the end, before the screenshot and JSON\n"
     "  --screenshot FILE   PNG of the window after the keys\n"
     "Output: one JSON object with the calculator screen's \"screen\", \"line\", \"result\",\n"
@@ -201,13 +203,6 @@ QString countryOption(const QString& option, const QString& value) {
     if (!twoLetters.match(value).hasMatch())
         fail(QStringLiteral("%1 needs a two-letter country code, not \"%2\"").arg(option, value));
     return value.toUpper();
-}
-
-// The machine's language with the given country.
-void applyCountry(const QString& country) {
-    if (!country.isEmpty())
-        platform::Environment::setLocaleIdentifier(platform::Environment::languageCode() + u'_' +
-                                                   country);
 }
 
 // The simulated ads on screen, each as {"network": ..., "kind": ...}.
@@ -398,16 +393,28 @@ private:
     // Taps ------------------------------------------------------------------------------------
 
     void tap(const QString& text) {
-        QWidget* target = nullptr;
-        for (QWidget* widget : widgetsInReadingOrder(topMostScreen()->view())) {
-            if (widget->isEnabled() && isTappable(widget) && namesOf(widget).contains(text)) {
-                target = widget;
-                break;
+        QWidget* target = tapTarget(text);
+        if (!target) {
+            for (double waited = 0; !target && waited < kMostSecondsForTapTarget;
+                 waited += kSecondsAfterKey) {
+                advance(kSecondsAfterKey);
+                target = tapTarget(text);
             }
+            // A control that just came up finishes its presentation before it is touched.
+            advance(platform::ViewController::kTransitionDuration);
+            target = tapTarget(text);
         }
         if (!target)
             stop(QStringLiteral("nothing on screen to tap named \"%1\"").arg(text), kNoSuchControl);
         platform::SyntheticTouch::tap(target);
+    }
+
+    QWidget* tapTarget(const QString& text) {
+        for (QWidget* widget : widgetsInReadingOrder(topMostScreen()->view())) {
+            if (widget->isEnabled() && isTappable(widget) && namesOf(widget).contains(text))
+                return widget;
+        }
+        return nullptr;
     }
 
     static bool isTappable(const QWidget* widget) {
@@ -608,7 +615,6 @@ int main(int argc, char** argv) {
     platform::StoreLookup::setLoopbackOnly(true);
 
     platform::DataFolder::setRoot(dataDir);
-    applyCountry(options.country);
     if (options.skin)
         QVSkinUtil::selectSkinType(*options.skin);
     if (options.sound)
@@ -621,6 +627,8 @@ int main(int argc, char** argv) {
         arguments << "--language" << options.language.toLocal8Bit();
     if (!options.device.isEmpty())
         arguments << "--device" << options.device.toLocal8Bit();
+    if (!options.country.isEmpty())
+        arguments << "--country" << options.country.toLocal8Bit();
     std::vector<char*> programArgv;
     for (QByteArray& argument : arguments)
         programArgv.push_back(argument.data());

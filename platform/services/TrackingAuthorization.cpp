@@ -1,0 +1,61 @@
+#include "platform/services/TrackingAuthorization.h"
+
+#include "platform/foundation/Scheduler.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Window.h"
+
+namespace platform {
+
+namespace {
+
+const QString kStatusKey = QStringLiteral("TrackingAuthorizationStatus");
+
+void complete(const TrackingAuthorization::Completion& completion,
+              TrackingAuthorization::Status status) {
+    if (completion)
+        Scheduler::shared().runSoon([completion, status] { completion(status); });
+}
+
+void answer(const TrackingAuthorization::Completion& completion,
+            TrackingAuthorization::Status status) {
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setInteger(kStatusKey, qint64(status));
+    defaults.synchronize();
+    complete(completion, status);
+}
+
+} // namespace
+
+TrackingAuthorization::Status TrackingAuthorization::trackingAuthorizationStatus() {
+    const qint64 stored = UserDefaults::standard().integer(kStatusKey);
+    if (stored < qint64(Status::NotDetermined) || stored > qint64(Status::Authorized))
+        return Status::NotDetermined;
+    return Status(stored);
+}
+
+void TrackingAuthorization::requestTrackingAuthorization(Completion completion) {
+    const Status status = trackingAuthorizationStatus();
+    Window* window = Window::keyWindow();
+    const auto chain =
+        window ? window->presentationChain() : std::vector<std::shared_ptr<ViewController>>{};
+    if (status != Status::NotDetermined || chain.empty()) {
+        complete(completion, status);
+        return;
+    }
+    auto alert = std::make_shared<AlertController>(
+        QString::fromLatin1(kTitle), QString::fromLatin1(kMessage), AlertController::Style::Alert);
+    alert->addAction({QString::fromLatin1(kAskNotToTrack), AlertAction::Style::Default,
+                      [completion](const AlertAction&) { answer(completion, Status::Denied); }});
+    alert->addAction(
+        {QString::fromLatin1(kAllow), AlertAction::Style::Default,
+         [completion](const AlertAction&) { answer(completion, Status::Authorized); }});
+    chain.back()->present(alert, true);
+}
+
+void TrackingAuthorization::reset() {
+    UserDefaults::standard().remove(kStatusKey);
+    UserDefaults::standard().synchronize();
+}
+
+} // namespace platform

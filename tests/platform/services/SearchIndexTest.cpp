@@ -1,0 +1,27 @@
+#include "platform/services/SearchIndex.h"
+
+#include "ServicesTest.h"
+
+#include <QFile>
+
+using platform::SearchableItem;
+using platform::SearchIndex;
+
+TEST_F(ServicesTest, SearchItemsAreKeptInTheDataFolderOnePerIdentifier) {
+    SearchableItem item{"parlune.app.keywords", "app.keywords", {"public.data", "Parlune", {}, {}}};
+    item.attributeSet.contentDescription = {{"en", "Parlune"}, {"zh", "Parlune 计算器"}};
+    item.attributeSet.keywords = {"计算器", "+", "電卓"};
+    SearchIndex::defaultIndex().indexSearchableItems({item});
+    item.attributeSet.title = "Parlune 2";
+    SearchIndex::defaultIndex().indexSearchableItems({item});
+    EXPECT_TRUE(QFile::exists(home.path() + "/SearchIndex/items.json"));
+    EXPECT_EQ(SearchIndex::defaultIndex().items(), QList<SearchableItem>{item});
+
+    QFile file(SearchIndex::filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("not json");
+    file.close();
+    EXPECT_TRUE(SearchIndex::defaultIndex().items().isEmpty()) << "a damaged file counts as empty";
+    SearchIndex::defaultIndex().indexSearchableItems({item});
+    EXPECT_EQ(SearchIndex::defaultIndex().items().size(), 1);
+}
