@@ -42,11 +42,6 @@ KelvorAdmobAdvertiseController::KelvorAdmobAdvertiseController() {
     }
 }
 
-void KelvorAdmobAdvertiseController::initConfigureInfo() {
-    if (!isConfigureSetDone())
-        initConfigureInfoWithCompletion(nullptr);
-}
-
 void KelvorAdmobAdvertiseController::initConfigureInfoWithCompletion(StartCompletion completion) {
     if (isConfigureSetDone()) {
         if (completion)
@@ -314,15 +309,4 @@ bool KelvorAdmobAdvertiseController::tryToPresentAppOpenAd() {
 
 bool KelvorAdmobAdvertiseController::tryToLoadAndPresentAppOpenAd() {
     return loadAndPresentAppOpenAd();
-}
-
-bool KelvorAdmobAdvertiseController::presentAppOpenAdWithDismissBlock(AppOpenAdBlock dismiss,
-                                                                      AppOpenAdBlock click,
-                                                                      AppOpenAdFailBlock fail) {
-    keepAppOpenAdBlocks(std::move(dismiss), std::move(click), std::move(fail));
-    return showAppOpenAd();
-}
-
-void KelvorAdmobAdvertiseController::clearAppOpenAdBlocks() {
-    dropAppOpenAdBlocks();
 }

@@ -16,7 +16,6 @@ public:
 
     KelvorAdmobAdvertiseController();
 
-    void initConfigureInfo() override;
     void initConfigureInfoWithCompletion(StartCompletion completion) override;
     void closeAdvertise() override;
     void removeBannerAdViewParluneTemporaryly() override;
@@ -30,9 +29,6 @@ public:
     void requestAppOpenAdIfNeededComplete(AdLoadCompletion completion) override;
     void requestAppOpenAdComplete(AdLoadCompletion completion) override;
     bool tryToPresentAppOpenAd() override;
-    bool presentAppOpenAdWithDismissBlock(AppOpenAdBlock dismiss, AppOpenAdBlock click,
-                                          AppOpenAdFailBlock fail) override;
-    void clearAppOpenAdBlocks() override;
     bool tryToLoadAndPresentAppOpenAd() override;
     bool showAppOpenAd() override;
 

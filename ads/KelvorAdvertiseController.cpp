@@ -231,6 +231,22 @@ void KelvorAdvertiseController::dropAppOpenAdBlocks() {
     keepAppOpenAdBlocks(nullptr, nullptr, nullptr);
 }
 
+void KelvorAdvertiseController::initConfigureInfo() {
+    if (!isConfigureSetDone())
+        initConfigureInfoWithCompletion(nullptr);
+}
+
+bool KelvorAdvertiseController::presentAppOpenAdWithDismissBlock(AppOpenAdBlock dismiss,
+                                                                 AppOpenAdBlock click,
+                                                                 AppOpenAdFailBlock fail) {
+    keepAppOpenAdBlocks(std::move(dismiss), std::move(click), std::move(fail));
+    return showAppOpenAd();
+}
+
+void KelvorAdvertiseController::clearAppOpenAdBlocks() {
+    dropAppOpenAdBlocks();
+}
+
 void KelvorAdvertiseController::runOpenAdDismissBlock() {
     if (const AppOpenAdBlock block = std::exchange(openAdDismissBlock_, nullptr))
         block();

@@ -85,8 +85,14 @@ public:
     // parent, keeps it as showBannerView and answers it.
     QWidget* showInBannerView(QWidget* bannerView);
 
+    // Starts the network's client unless it started already.
+    virtual void initConfigureInfo();
+    // Keeps the blocks for the app-open ad and presents the held one.
+    virtual bool presentAppOpenAdWithDismissBlock(AppOpenAdBlock dismiss, AppOpenAdBlock click,
+                                                  AppOpenAdFailBlock fail);
+    virtual void clearAppOpenAdBlocks();
+
     // What each network does; the base does nothing and answers no.
-    virtual void initConfigureInfo() {}
     // The base never calls the completion.
     virtual void initConfigureInfoWithCompletion(StartCompletion) {}
     virtual void closeAdvertise() {}
@@ -101,11 +107,6 @@ public:
     virtual void requestAppOpenAdIfNeededComplete(AdLoadCompletion) {}
     virtual void requestAppOpenAdComplete(AdLoadCompletion) {}
     virtual bool tryToPresentAppOpenAd() { return false; }
-    virtual bool presentAppOpenAdWithDismissBlock(AppOpenAdBlock, AppOpenAdBlock,
-                                                  AppOpenAdFailBlock) {
-        return false;
-    }
-    virtual void clearAppOpenAdBlocks() {}
     virtual bool tryToLoadAndPresentAppOpenAd() { return false; }
     // Presents the held app-open ad (the networks' own operation).
     virtual bool showAppOpenAd() { return false; }

@@ -22,11 +22,6 @@ KelvorBytedanceAdvertiseController::KelvorBytedanceAdvertiseController() {
     setIsConfigureSetDone(false);
 }
 
-void KelvorBytedanceAdvertiseController::initConfigureInfo() {
-    if (!isConfigureSetDone())
-        initConfigureInfoWithCompletion(nullptr);
-}
-
 void KelvorBytedanceAdvertiseController::initConfigureInfoWithCompletion(
     StartCompletion completion) {
     if (isConfigureSetDone()) {
@@ -215,15 +210,4 @@ bool KelvorBytedanceAdvertiseController::tryToPresentAppOpenAd() {
 
 bool KelvorBytedanceAdvertiseController::tryToLoadAndPresentAppOpenAd() {
     return loadAndPresentAppOpenAd();
-}
-
-bool KelvorBytedanceAdvertiseController::presentAppOpenAdWithDismissBlock(AppOpenAdBlock dismiss,
-                                                                          AppOpenAdBlock click,
-                                                                          AppOpenAdFailBlock fail) {
-    keepAppOpenAdBlocks(std::move(dismiss), std::move(click), std::move(fail));
-    return showAppOpenAd();
-}
-
-void KelvorBytedanceAdvertiseController::clearAppOpenAdBlocks() {
-    dropAppOpenAdBlocks();
 }

@@ -13,7 +13,6 @@ public:
 
     KelvorBytedanceAdvertiseController();
 
-    void initConfigureInfo() override;
     void initConfigureInfoWithCompletion(StartCompletion completion) override;
     // A fetch only keeps the handler: there is no banner to deliver.
     void fetchBannerViewInViewController(const ScreenController& controller,
@@ -27,9 +26,6 @@ public:
     void requestAppOpenAdIfNeededComplete(AdLoadCompletion completion) override;
     void requestAppOpenAdComplete(AdLoadCompletion completion) override;
     bool tryToPresentAppOpenAd() override;
-    bool presentAppOpenAdWithDismissBlock(AppOpenAdBlock dismiss, AppOpenAdBlock click,
-                                          AppOpenAdFailBlock fail) override;
-    void clearAppOpenAdBlocks() override;
     bool tryToLoadAndPresentAppOpenAd() override;
     bool showAppOpenAd() override;
 

@@ -36,11 +36,6 @@ KelvorTencentAdvertiseController::topMostController() const {
     return config().topMostController();
 }
 
-void KelvorTencentAdvertiseController::initConfigureInfo() {
-    if (!isConfigureSetDone())
-        initConfigureInfoWithCompletion(nullptr);
-}
-
 void KelvorTencentAdvertiseController::initConfigureInfoWithCompletion(StartCompletion completion) {
     if (isConfigureSetDone()) {
         if (completion)
@@ -253,15 +248,4 @@ bool KelvorTencentAdvertiseController::tryToPresentAppOpenAd() {
 
 bool KelvorTencentAdvertiseController::tryToLoadAndPresentAppOpenAd() {
     return loadAndPresentAppOpenAd();
-}
-
-bool KelvorTencentAdvertiseController::presentAppOpenAdWithDismissBlock(AppOpenAdBlock dismiss,
-                                                                        AppOpenAdBlock click,
-                                                                        AppOpenAdFailBlock fail) {
-    keepAppOpenAdBlocks(std::move(dismiss), std::move(click), std::move(fail));
-    return showAppOpenAd();
-}
-
-void KelvorTencentAdvertiseController::clearAppOpenAdBlocks() {
-    dropAppOpenAdBlocks();
 }

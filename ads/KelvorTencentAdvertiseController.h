@@ -14,7 +14,6 @@ public:
 
     KelvorTencentAdvertiseController();
 
-    void initConfigureInfo() override;
     void initConfigureInfoWithCompletion(StartCompletion completion) override;
     // Every fetch builds a new banner.
     void fetchBannerViewInViewController(const ScreenController& controller,
@@ -30,9 +29,6 @@ public:
     void requestAppOpenAdIfNeededComplete(AdLoadCompletion completion) override;
     void requestAppOpenAdComplete(AdLoadCompletion completion) override;
     bool tryToPresentAppOpenAd() override;
-    bool presentAppOpenAdWithDismissBlock(AppOpenAdBlock dismiss, AppOpenAdBlock click,
-                                          AppOpenAdFailBlock fail) override;
-    void clearAppOpenAdBlocks() override;
     bool tryToLoadAndPresentAppOpenAd() override;
     bool showAppOpenAd() override;
 
