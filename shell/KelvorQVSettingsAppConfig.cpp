@@ -9,7 +9,6 @@
 #include "shell/Plaudo.h"
 
 #include <QRandomGenerator>
-#include <QVersionNumber>
 
 #include <limits>
 
@@ -184,8 +183,7 @@ bool KelvorQVSettingsAppConfig::isDangQianBanBenShiFouZaiXian() {
     const Plaudo& plaudo = Plaudo::sharedInstance();
     const QString latest = plaudo.latestVersion();
     if (latest.isEmpty() ||
-        QVersionNumber::compare(QVersionNumber::fromString(plaudo.applicationVersion()),
-                                QVersionNumber::fromString(latest)) > 0)
+        platform::Environment::compareVersions(plaudo.applicationVersion(), latest) > 0)
         return false;
     defaults().setBool(kKeyDangQianShiFouYunXingZhong, true);
     defaults().synchronize();

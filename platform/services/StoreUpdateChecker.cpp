@@ -9,8 +9,6 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/UrlOpener.h"
 
-#include <QVersionNumber>
-
 namespace platform {
 
 namespace {
@@ -132,12 +130,9 @@ void StoreUpdateChecker::handle(const StoreApp& app) {
 bool StoreUpdateChecker::isUpdate(const StoreApp& app) const {
     if (!app.version || *app.version == skippedVersion())
         return false;
-    const QVersionNumber store = QVersionNumber::fromString(*app.version);
-    if (QVersionNumber::compare(store, QVersionNumber::fromString(applicationVersion())) <= 0)
+    if (Environment::compareVersions(*app.version, applicationVersion()) <= 0)
         return false;
-    if (app.minimumOsVersion &&
-        QVersionNumber::compare(QVersionNumber::fromString(Environment::systemVersion()),
-                                QVersionNumber::fromString(*app.minimumOsVersion)) < 0)
+    if (app.minimumOsVersion && !Environment::isSystemVersionAtLeast(*app.minimumOsVersion))
         return false;
     return app.currentVersionReleaseDate &&
            app.currentVersionReleaseDate->secsTo(Scheduler::shared().now()) >=
