@@ -65,4 +65,11 @@ void AfterFirstPaint::run(std::function<void()> work) {
         work();
 }
 
+void AfterFirstPaint::runSoon(std::function<void()> work) {
+    if (held().holding)
+        held().work.push_back(std::move(work));
+    else
+        Scheduler::shared().runSoon(std::move(work));
+}
+
 } // namespace platform

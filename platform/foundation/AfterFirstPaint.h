@@ -17,6 +17,8 @@ public:
     static bool isHolding();
     // Runs `work` now, or after the first paint while work is held.
     static void run(std::function<void()> work);
+    // Runs `work` soon on the main queue, and not before the first paint while work is held.
+    static void runSoon(std::function<void()> work);
 };
 
 } // namespace platform
