@@ -9,8 +9,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QStringList>
 #include <QTimer>
 
@@ -37,10 +38,12 @@ void presentToDesktop() {
         QIcon icon;
         const QDir sizes(folder);
         for (const QString& size : sizes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QString file =
-                sizes.filePath(size + QStringLiteral("/apps/") + iconName + ".png");
-            if (QFileInfo::exists(file))
-                icon.addFile(file);
+            // Named, so that no other format's reader is loaded to guess it.
+            QImageReader reader(sizes.filePath(size + QStringLiteral("/apps/") + iconName + ".png"),
+                                "png");
+            reader.setAutoDetectImageFormat(false);
+            if (const QImage image = reader.read(); !image.isNull())
+                icon.addPixmap(QPixmap::fromImage(image));
         }
         QApplication::setWindowIcon(icon);
     });

@@ -35,7 +35,7 @@ TEST_F(ServicesTest, SearchItemsAreWrittenAfterTheFirstPaintAndOnlyWhenTheyChang
     SearchIndex::defaultIndex().indexSearchableItems({item});
     EXPECT_FALSE(QFile::exists(SearchIndex::filePath()));
     platform::AfterFirstPaint::painted();
-    advance(0);
+    advance(platform::AfterFirstPaint::kHandOverDelaySeconds);
     EXPECT_EQ(SearchIndex::defaultIndex().items(), QList<SearchableItem>{item});
 
     // Written by hand in another layout: the same items leave it as it is.
