@@ -55,20 +55,18 @@ bool MSIncrementalParser::resumable(const QString& expression) {
 }
 
 void MSIncrementalParser::restore(const QString& expression) {
-    const qsizetype common =
-        std::mismatch(expression.cbegin(), expression.cend(), expression_.cbegin(),
-                      expression_.cend())
-            .first -
-        expression.cbegin();
+    const qsizetype common = std::mismatch(expression.cbegin(), expression.cend(),
+                                           expression_.cbegin(), expression_.cend())
+                                 .first -
+                             expression.cbegin();
     // A boundary inside the shared text stays a boundary, since a piece ends where the
     // characters on either side of it tell; one where the shared text ends only when the new
     // line ends there too.
-    const auto shared = std::find_if(boundaries_.crbegin(), boundaries_.crend(),
-                                     [&](const Boundary& boundary) {
-                                         return boundary.position < common ||
-                                                (boundary.position == common &&
-                                                 common == expression.size());
-                                     });
+    const auto shared =
+        std::find_if(boundaries_.crbegin(), boundaries_.crend(), [&](const Boundary& boundary) {
+            return boundary.position < common ||
+                   (boundary.position == common && common == expression.size());
+        });
     if (shared == boundaries_.crend()) {
         boundaries_.clear();
         state_ = Boundary();

@@ -341,8 +341,7 @@ MSParser::parseParluneReversePolishStep(const std::shared_ptr<MSElement>& elemen
 }
 
 std::optional<NSError> MSParser::parseParluneComputeStep(const MSElementList& elements,
-                                                         qsizetype index,
-                                                         MSStack<double>& values) {
+                                                         qsizetype index, MSStack<double>& values) {
     return evaluate(elements, index, values);
 }
 

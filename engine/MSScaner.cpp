@@ -153,14 +153,15 @@ std::shared_ptr<MSElement> MSScaner::scanParluneElementOfPiece(const QStringList
     } else if (const auto* op = MSElementCast<MSOperator>(first.get())) {
         const auto rule = table.conflictOperatorDict().value(op->name());
         if (!rule && !lenient) {
-            MSStoreError(error, errorWithRange(
-                                    MSReasonAmbiguous,
-                                    NSError::stringWithFormat(missingRuleFormat, op->name()), range));
+            MSStoreError(error,
+                         errorWithRange(MSReasonAmbiguous,
+                                        NSError::stringWithFormat(missingRuleFormat, op->name()),
+                                        range));
             return nullptr;
         }
         if (rule)
-            chosen = rule(MSElementList(candidates.begin(), candidates.end()), index, accepted,
-                          pieces);
+            chosen =
+                rule(MSElementList(candidates.begin(), candidates.end()), index, accepted, pieces);
         if (!chosen && !lenient) {
             MSStoreError(error, NSError::errorWithReason(
                                     MSReasonAmbiguous,

@@ -39,10 +39,10 @@ public:
     // elements `accepted` for the pieces before it. The strict scan answers null for a piece it
     // refuses and stores the failure; the lenient one takes a best guess.
     static std::shared_ptr<MSElement> scanParluneElementOfPiece(const QStringList& pieces,
-                                                               qsizetype index, qsizetype position,
-                                                               const MSElementList& accepted,
-                                                               bool lenient,
-                                                               std::optional<NSError>* error);
+                                                                qsizetype index, qsizetype position,
+                                                                const MSElementList& accepted,
+                                                                bool lenient,
+                                                                std::optional<NSError>* error);
     // Whether the text leaves out a multiplication sign between an element and the nearest
     // non-blank element before it, and the hidden sign put there.
     static bool scanNeedsMultiplication(const MSElement& previous, const MSElement& element);
