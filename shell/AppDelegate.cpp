@@ -133,7 +133,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::switchRootToHomeScreenAction() {
     auto home = std::make_shared<OXLOHomeViewController>();
     home->setDelegate(weak_from_this());
-    window_->setRootViewController(home);
+    // An app-open ad still up stays on top of the home screen until it is closed.
+    window_->setRootViewControllerKeepingPresentation(home);
 }
 
 void AppDelegate::applicationDidBecomeActive() {

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QResizeEvent>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -83,11 +85,25 @@ QMargins Window::safeAreaInsets() const {
 }
 
 void Window::setRootViewController(const std::shared_ptr<ViewController>& controller) {
+    replaceRoot(controller, false);
+}
+
+void Window::setRootViewControllerKeepingPresentation(
+    const std::shared_ptr<ViewController>& controller) {
+    replaceRoot(controller, true);
+}
+
+void Window::replaceRoot(const std::shared_ptr<ViewController>& controller, bool keepPresentation) {
     if (controller == root_)
         return;
     auto old = std::move(root_);
     root_ = controller;
+    std::shared_ptr<ViewController> carried;
     if (old) {
+        if (keepPresentation && controller && old->presented_) {
+            carried = std::exchange(old->presented_, nullptr);
+            carried->presenting_.reset();
+        }
         if (QWidget* view = old->viewIfLoaded())
             View::removeFromSuperview(view);
         releaseLater(old);
@@ -97,6 +113,11 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& contro
     // Loading the view may make another screen the root (a launch screen that leaves at once);
     // then that one is in place and this one is gone.
     QWidget* view = controller->view();
+    if (carried) {
+        const auto top = root_->topOfPresentation();
+        top->presented_ = carried;
+        carried->presenting_ = top;
+    }
     if (root_ != controller)
         return;
     view->setParent(this);

@@ -37,6 +37,11 @@ public:
     static QRect mainScreenBounds();
 
     void setRootViewController(const std::shared_ptr<ViewController>& controller);
+    // As setRootViewController; what the old root presents (an ad still up when the launch
+    // screen leaves) stays on top, presented from the new root, so that it keeps an owner and
+    // can still be dismissed.
+    void
+    setRootViewControllerKeepingPresentation(const std::shared_ptr<ViewController>& controller);
     std::shared_ptr<ViewController> rootViewController() const { return root_; }
 
     InterfaceOrientation orientation() const;
@@ -49,6 +54,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void replaceRoot(const std::shared_ptr<ViewController>& controller, bool keepPresentation);
+
     std::shared_ptr<ViewController> root_;
 };
 

@@ -118,6 +118,33 @@ TEST_F(ViewControllerLifeCycle, FullScreenPresentationHidesThePresenterUntilDism
     EXPECT_TRUE(gone.expired());
 }
 
+TEST_F(ViewControllerLifeCycle, APresentationOutlivesTheRootThatMadeIt) {
+    auto launch = make("A");
+    window->setRootViewController(launch);
+    auto ad = make("B");
+    ad->setModalPresentationStyle(Style::FullScreen);
+    launch->present(ad, false);
+    std::weak_ptr<ViewController> launchGone = launch;
+    launch.reset();
+
+    // The launch screen leaves while its full-screen page is still up.
+    auto home = make("C");
+    window->setRootViewControllerKeepingPresentation(home);
+    advance(0);
+    EXPECT_TRUE(launchGone.expired());
+    EXPECT_EQ(home->presentedViewController(), ad);
+    EXPECT_EQ(ad->presentingViewController(), home);
+    EXPECT_TRUE(ad->view()->isVisible()) << "still on top of the new root";
+
+    std::weak_ptr<ViewController> adGone = ad;
+    ad->dismiss(false);
+    ad.reset();
+    advance(0);
+    EXPECT_TRUE(adGone.expired());
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+    EXPECT_TRUE(home->view()->isVisible());
+}
+
 TEST_F(ViewControllerLifeCycle, SheetsAndOverlaysLeaveThePresenterInView) {
     for (Style style : {Style::Automatic, Style::PageSheet, Style::OverFullScreen}) {
         auto root = make("A");
