@@ -1,9 +1,7 @@
 #include "platform/media/MediaStack.h"
 
+#include "platform/foundation/LoadableModule.h"
 #include "platform/foundation/Log.h"
-
-#include <QFileInfo>
-#include <QLibrary>
 
 namespace platform {
 namespace {
@@ -30,31 +28,14 @@ public:
     bool synthesize(const QString&, int, const Chunk&) override { return false; }
 };
 
-// Beside the running program (a build tree), then in ../lib/parlune/ next to it (an installed
-// tree). The engine finds its script module the same way; it may not use this layer.
-QStringList moduleCandidates() {
-    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    if (programFolder.isEmpty())
-        return {};
-    const QString file = QLatin1String(kModuleFile);
-    return {programFolder + u'/' + file, programFolder + QLatin1String("/../lib/parlune/") + file};
-}
-
 MediaStack* load() {
     using Entry = MediaStack* (*)();
-    QStringList failures;
-    // Kept for the life of the process; its end does not unload the module.
-    static QLibrary module;
-    for (const QString& candidate : moduleCandidates()) {
-        if (!QFileInfo::exists(candidate))
-            continue;
-        module.setFileName(candidate);
-        if (auto entry = reinterpret_cast<Entry>(module.resolve(kEntryPoint)))
-            return entry();
-        failures << module.errorString();
-    }
+    QString error;
+    if (auto entry = reinterpret_cast<Entry>(LoadableModule::resolve(
+            LoadableModule::defaultFolders(), QLatin1String(kModuleFile), kEntryPoint, &error)))
+        return entry();
     qCWarning(lcParlune).noquote()
-        << "sound: no sound libraries (" << failures.join(u"; ") << ") - the program stays silent";
+        << "sound: no sound libraries (" << error << ") - the program stays silent";
     static MissingMediaStack missing;
     return &missing;
 }

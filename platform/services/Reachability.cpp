@@ -2,40 +2,9 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-
-#include <QCoreApplication>
-#include <QNetworkInformation>
-#include <QNetworkInterface>
+#include "platform/services/NetworkStack.h"
 
 namespace platform {
-
-namespace {
-
-bool hasUsableInterface() {
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& interface : interfaces) {
-        const auto flags = interface.flags();
-        if (flags.testFlag(QNetworkInterface::IsUp) &&
-            flags.testFlag(QNetworkInterface::IsRunning) &&
-            !flags.testFlag(QNetworkInterface::IsLoopBack) && !interface.addressEntries().isEmpty())
-            return true;
-    }
-    return false;
-}
-
-// The system's network information, loaded on first use; none where no backend serves it.
-QNetworkInformation* networkInformation() {
-    static bool tried = false;
-    if (!tried && QCoreApplication::instance()) {
-        tried = true;
-        if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-            qCInfo(lcParlune) << "reachability: no network information from the system, "
-                                 "reading the network interfaces";
-    }
-    return QNetworkInformation::instance();
-}
-
-} // namespace
 
 std::shared_ptr<Reachability> Reachability::reachabilityForInternetConnection() {
     return std::make_shared<Reachability>();
@@ -61,28 +30,18 @@ std::optional<Reachability::NetworkStatus> Reachability::forcedStatus() {
 Reachability::NetworkStatus Reachability::currentReachabilityStatus() const {
     if (const std::optional<NetworkStatus> forced = forcedStatus())
         return *forced;
-    const QNetworkInformation* information = networkInformation();
-    if (!information || information->reachability() == QNetworkInformation::Reachability::Unknown)
-        return hasUsableInterface() ? NetworkStatus::ReachableViaWiFi : NetworkStatus::NotReachable;
-    if (information->reachability() != QNetworkInformation::Reachability::Online)
-        return NetworkStatus::NotReachable;
-    return information->transportMedium() == QNetworkInformation::TransportMedium::Cellular
-               ? NetworkStatus::ReachableViaWWAN
-               : NetworkStatus::ReachableViaWiFi;
+    return NetworkStack::shared().status();
 }
 
 bool Reachability::startNotifier() {
-    QNetworkInformation* information = networkInformation();
-    if (!information)
-        return false;
-    notifier_ = std::make_unique<QObject>();
-    const auto post = [this] {
+    auto notifier = std::make_unique<QObject>();
+    const bool watched = NetworkStack::shared().watchStatus(notifier.get(), [this] {
         NotificationCenter::defaultCenter().post(
             QString::fromLatin1(kReachabilityChangedNotification), this);
-    };
-    QObject::connect(information, &QNetworkInformation::reachabilityChanged, notifier_.get(), post);
-    QObject::connect(information, &QNetworkInformation::transportMediumChanged, notifier_.get(),
-                     post);
+    });
+    if (!watched)
+        return false;
+    notifier_ = std::move(notifier);
     return true;
 }
 

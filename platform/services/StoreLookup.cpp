@@ -2,15 +2,13 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/services/NetworkStack.h"
 
-#include <QCoreApplication>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUrlQuery>
+
+#include <arpa/inet.h>
 
 namespace platform {
 
@@ -26,9 +24,19 @@ bool& loopbackOnly() {
     return only;
 }
 
+// `host` comes from a QUrl, which writes every IPv4 form as a dotted quad and IPv6 without
+// brackets, so the C library's strict parsers read every address it can hold.
 bool isLoopback(const QString& host) {
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-           QHostAddress(host).isLoopback();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QByteArray text = host.toLatin1();
+    in_addr ipv4{};
+    if (inet_pton(AF_INET, text.constData(), &ipv4) == 1)
+        return ntohl(ipv4.s_addr) >> 24 == 127;
+    in6_addr ipv6{};
+    if (inet_pton(AF_INET6, text.constData(), &ipv6) != 1)
+        return false;
+    return IN6_IS_ADDR_LOOPBACK(&ipv6) || (IN6_IS_ADDR_V4MAPPED(&ipv6) && ipv6.s6_addr[12] == 127);
 }
 
 Error lookupError(StoreLookup::ErrorCode code, const QString& description) {
@@ -40,75 +48,59 @@ void deliverSoon(StoreLookup::Completion completion, StoreLookup::Response respo
                                  response = std::move(response)] { completion(response); });
 }
 
-QNetworkAccessManager* networkManager() {
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager && QCoreApplication::instance())
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-    return manager;
-}
-
-// One transfer in flight: it ends once, by the reply, the size limit or the time-out.
-class Transfer : public QObject {
+// One lookup in flight: it ends once, by the reply or the time-out.
+class Lookup : public QObject {
 public:
-    Transfer(QNetworkReply* reply, StoreLookup::Completion completion, double timeoutSeconds)
-        : reply_(reply), completion_(std::move(completion)) {
-        reply_->setParent(this);
-        connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-            if (received > StoreLookup::kMaximumReplyBytes)
-                fail(lookupError(StoreLookup::TooLarge,
-                                 QStringLiteral("The reply is larger than %1 bytes.")
-                                     .arg(StoreLookup::kMaximumReplyBytes)));
-        });
-        connect(reply_, &QNetworkReply::finished, this, [this] { finish(); });
-        QPointer<Transfer> self(this);
+    Lookup(const QUrl& url, StoreLookup::Completion completion, double timeoutSeconds)
+        : url_(url), completion_(std::move(completion)) {
+        QPointer<Lookup> self(this);
+        transfer_ = NetworkStack::shared().get(url, StoreLookup::kMaximumReplyBytes,
+                                               [self](NetworkStack::Reply reply) {
+                                                   if (self)
+                                                       self->finish(std::move(reply));
+                                               });
+        if (!transfer_) {
+            end({{},
+                 0,
+                 lookupError(StoreLookup::TransportFailed, QStringLiteral("No network access."))});
+            return;
+        }
         timeout_ = Scheduler::shared().runAfter(timeoutSeconds, [self] {
             if (self)
-                self->fail(
-                    lookupError(StoreLookup::TimedOut, QStringLiteral("The request timed out.")));
+                self->end(
+                    {{},
+                     0,
+                     lookupError(StoreLookup::TimedOut, QStringLiteral("The request timed out."))});
         });
     }
 
 private:
-    void finish() {
-        if (done_)
-            return;
-        StoreLookup::Response response;
-        response.statusCode = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        response.data = reply_->readAll();
-        const QNetworkReply::NetworkError code = reply_->error();
-        // Qt numbers connection and proxy failures below 200; above are HTTP answers.
-        const bool transportFailed =
-            code != QNetworkReply::NoError && (response.statusCode == 0 || code < 200);
-        if (transportFailed)
-            response.error = lookupError(StoreLookup::TransportFailed, reply_->errorString());
-        else if (response.data.size() > StoreLookup::kMaximumReplyBytes)
+    void finish(NetworkStack::Reply reply) {
+        StoreLookup::Response response{std::move(reply.data), reply.statusCode, std::nullopt};
+        if (!reply.transportError.isEmpty())
+            response.error = lookupError(StoreLookup::TransportFailed, reply.transportError);
+        else if (reply.tooLarge)
             response.error = lookupError(StoreLookup::TooLarge,
                                          QStringLiteral("The reply is larger than %1 bytes.")
                                              .arg(StoreLookup::kMaximumReplyBytes));
         end(std::move(response));
     }
 
-    void fail(const Error& error) {
+    void end(StoreLookup::Response response) {
         if (done_)
             return;
-        StoreLookup::Response response;
-        response.error = error;
-        end(std::move(response));
-        reply_->abort();
-    }
-
-    void end(StoreLookup::Response response) {
         done_ = true;
         timeout_.cancel();
+        transfer_.reset();
         if (response.error)
-            qCInfo(lcLookup).noquote()
-                << reply_->url().toString() << "-" << response.error->description;
+            qCInfo(lcLookup).noquote() << url_.toString() << "-" << response.error->description;
         deliverSoon(std::move(completion_), std::move(response));
         deleteLater();
     }
 
-    QNetworkReply* reply_;
+    QUrl url_;
     StoreLookup::Completion completion_;
+    std::unique_ptr<NetworkStack::Transfer> transfer_;
     TaskHandle timeout_;
     bool done_ = false;
 };
@@ -181,17 +173,7 @@ void StoreLookup::start(const QUrl& url, Completion completion, double timeoutSe
             {{}, 0, lookupError(NotAllowed, QStringLiteral("Lookups stay on this machine."))});
         return;
     }
-    QNetworkAccessManager* manager = networkManager();
-    if (!manager) {
-        deliverSoon(std::move(completion),
-                    {{}, 0, lookupError(TransportFailed, QStringLiteral("No network access."))});
-        return;
-    }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    new Transfer(manager->get(request), std::move(completion), timeoutSeconds);
+    new Lookup(url, std::move(completion), timeoutSeconds);
 }
 
 void StoreLookup::setLoopbackOnly(bool only) {

@@ -41,6 +41,20 @@ TEST(StoreLookupAddress, HostSettingsGiveHttpsOrPlainHttpOnThisMachineOnly) {
               "itms-apps://127.0.0.1:8080/app/id42");
 }
 
+TEST(StoreLookupAddress, EveryLoopbackAddressFormIsThisMachine) {
+    const struct {
+        const char* host;
+        bool allowed;
+    } cases[] = {
+        {"http://[::1]:8080", true},         {"http://127.1.2.3", true},
+        {"http://[::ffff:127.0.0.1]", true}, {"http://LOCALHOST", true},
+        {"http://128.0.0.1", false},         {"http://[::2]", false},
+        {"http://localhost.example", false}, {"http://127.0.0.1.example", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StoreLookup::origin(c.host).isValid(), c.allowed) << c.host;
+}
+
 TEST(StoreLookupAddress, CountryComesFromTheRegionWithTheStoresExceptions) {
     const struct {
         const char* code;
