@@ -274,7 +274,7 @@ private:
     AppOpenAdBlock openAdDismissBlock_;
     AppOpenAdBlock openAdClickBlock_;
     std::optional<QDateTime> appOpenAdLoadTime_;
-    QPointer<QWidget> bannerView_;
+    QPointer<platform::SimulatedBannerView> bannerView_;
     FullScreenAd interstitial_;
     FullScreenAd appOpenAd_;
 };

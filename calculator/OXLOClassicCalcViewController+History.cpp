@@ -58,6 +58,7 @@ int OXLOClassicCalcViewController::numberOfRowsInSection(platform::TableView*, i
 platform::TableViewCell*
 OXLOClassicCalcViewController::cellForRowAtIndexPath(platform::TableView* tableView,
                                                      const platform::IndexPath& indexPath) {
+    // The only cells registered under this identifier are OXLOHistoryTableViewCells.
     auto* cell = static_cast<OXLOHistoryTableViewCell*>(
         tableView->dequeueReusableCell(QString::fromLatin1(kHistoryCellId)));
     const ComputeHistory* shown = historyPages_.at(indexPath.row);

@@ -124,6 +124,7 @@ int QVCaculatorViewController::numberOfRowsInSection(platform::TableView*, int) 
 platform::TableViewCell*
 QVCaculatorViewController::cellForRowAtIndexPath(platform::TableView* tableView,
                                                  const platform::IndexPath& indexPath) {
+    // The only cells registered under this identifier are QVHistoryTableViewCells.
     auto* cell = static_cast<QVHistoryTableViewCell*>(
         tableView->dequeueReusableCell(QString::fromLatin1(kHistoryCellId)));
     const ComputeHistory* row = historyPages_.at(indexPath.row);

@@ -44,6 +44,7 @@ ScriptModule::Loaded ScriptModule::load(const QStringList& list) {
         // Never unloaded: values and contexts the runtime made live as long as the process.
         static std::deque<QLibrary> modules;
         QLibrary& module = modules.emplace_back(candidate);
+        // resolve hands out the entry point's address untyped.
         if (auto entry = reinterpret_cast<Entry>(module.resolve(kEntryPoint)))
             return {entry(), QString()};
         failures << module.errorString();

@@ -49,6 +49,7 @@ MediaStack* load() {
         if (!QFileInfo::exists(candidate))
             continue;
         module.setFileName(candidate);
+        // resolve hands out the entry point's address untyped.
         if (auto entry = reinterpret_cast<Entry>(module.resolve(kEntryPoint)))
             return entry();
         failures << module.errorString();

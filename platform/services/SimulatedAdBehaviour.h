@@ -33,6 +33,7 @@ struct AdNetworkBehaviour {
 
     AdKindBehaviour& kind(AdKind kind);
     const AdKindBehaviour& kind(AdKind kind) const {
+        // The lookup itself changes nothing; one body serves both.
         return const_cast<AdNetworkBehaviour*>(this)->kind(kind);
     }
 };
