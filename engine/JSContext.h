@@ -32,7 +32,6 @@ public:
     std::optional<JSValue> globalNamed(const QString& name);
 
     // Seconds of processor time that one evaluation or call may use.
-    double executionTimeLimit() const { return executionTimeLimit_; }
     void setExecutionTimeLimit(double seconds);
 
 private:
