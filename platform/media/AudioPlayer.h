@@ -26,7 +26,6 @@ public:
     double duration() const { return pcm_.duration(); }
 
     // The rate applies only while rate control is enabled.
-    bool enableRate() const { return enableRate_; }
     void setEnableRate(bool enable) { enableRate_ = enable; }
     float rate() const { return rate_; }
     // Kept within kMinimumRate..kMaximumRate; 1.5 plays 1.5 times as fast.

@@ -51,7 +51,6 @@ void SimulatedAdClient::startReportingAdapters(AdapterStatusCompletion completio
 void SimulatedAdClient::reset() {
     appID_.clear();
     started_ = false;
-    managesAudioSession_ = true;
 }
 
 } // namespace platform

@@ -35,9 +35,8 @@ public:
     void start(StartCompletion completion);
     // The start as a mediating client reports it: the state of each of its adapters.
     void startReportingAdapters(AdapterStatusCompletion completion);
-    bool isStarted() const { return started_; }
-    void setManagesAudioSession(bool value) { managesAudioSession_ = value; }
-    bool managesAudioSession() const { return managesAudioSession_; }
+    // Whether the client may change the audio session: the simulated ads play no sound.
+    void setManagesAudioSession(bool) {}
 
     // Back to the state of a new process (tests).
     void reset();
@@ -46,7 +45,6 @@ private:
     AdNetwork network_;
     QString appID_;
     bool started_ = false;
-    bool managesAudioSession_ = true;
 };
 
 } // namespace platform

@@ -34,7 +34,7 @@ TaskHandle later(SimulatedBannerView* view, double seconds, Action action) {
 
 SimulatedBannerView::SimulatedBannerView(AdNetwork network, const QString& adUnitID,
                                          const QSizeF& size, QWidget* parent)
-    : SimulatedAdView(network, AdKind::Banner, parent), adUnitID_(adUnitID), adSize_(size) {
+    : SimulatedAdView(network, AdKind::Banner, parent), adUnitID_(adUnitID) {
     setGeometry(0, 0, qRound(size.width()), qRound(size.height()));
     setOnClick([this] { click(); });
 }

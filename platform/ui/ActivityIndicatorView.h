@@ -20,7 +20,6 @@ public:
 
     void startAnimating();
     void stopAnimating();
-    bool isAnimating() const;
 
     QSize sizeHint() const override;
 

@@ -69,10 +69,8 @@ public:
     void setDataSource(CollectionViewDataSource* dataSource) { dataSource_ = dataSource; }
     void setDelegate(CollectionViewDelegate* delegate) { delegate_ = delegate; }
 
-    void setItemSize(const QSizeF& size) { itemSize_ = size; }
     QSizeF itemSize() const { return itemSize_; }
     void setMinimumInteritemSpacing(double spacing) { interitem_ = spacing; }
-    void setMinimumLineSpacing(double spacing) { line_ = spacing; }
     void setSectionInset(const QMargins& inset) { inset_ = inset; }
     void setBackgroundColor(const QColor& color);
 

@@ -123,9 +123,7 @@ public:
 
     void setRowHeight(double height) { rowHeight_ = height; }
     double rowHeight() const { return rowHeight_; }
-    void setSectionHeaderHeight(double height) { headerHeight_ = height; }
     double sectionHeaderHeight() const { return headerHeight_; }
-    void setSectionFooterHeight(double height) { footerHeight_ = height; }
     double sectionFooterHeight() const { return footerHeight_; }
 
     void setSeparatorStyle(SeparatorStyle style);
@@ -137,7 +135,6 @@ public:
     void setTableHeaderView(QWidget* view);
     QWidget* tableHeaderView() const { return header_; }
     void setTableFooterView(QWidget* view);
-    QWidget* tableFooterView() const { return footer_; }
 
     void setContentInset(const QMargins& inset);
     QMargins contentInset() const { return inset_; }
