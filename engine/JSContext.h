@@ -13,7 +13,7 @@
 // script module the context runs nothing and says why in unavailableReason().
 class JSContext {
 public:
-    static constexpr double defaultExecutionTimeLimit = 1.0;
+    static constexpr double kDefaultExecutionTimeLimit = 1.0;
 
     // Loads the shared script module on first use.
     JSContext();
@@ -38,5 +38,5 @@ private:
     ScriptRuntime* runtime_;
     QString unavailableReason_;
     std::shared_ptr<OpaqueJSContext> context_;
-    double executionTimeLimit_ = defaultExecutionTimeLimit;
+    double executionTimeLimit_ = kDefaultExecutionTimeLimit;
 };

@@ -25,7 +25,7 @@ QStringList ScriptModule::defaultCandidates() {
     const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     if (programFolder.isEmpty())
         return {};
-    const QString file = QLatin1String(fileName);
+    const QString file = QLatin1String(kFileName);
     return {programFolder + u'/' + file, programFolder + QLatin1String("/../lib/parlune/") + file};
 }
 
@@ -50,7 +50,7 @@ ScriptModule::Loaded ScriptModule::load(const QStringList& list) {
         failures << module.errorString();
     }
     if (failures.isEmpty())
-        failures << QLatin1String(fileName) + QLatin1String(": nowhere to look for it");
+        failures << QLatin1String(kFileName) + QLatin1String(": nowhere to look for it");
     return {nullptr, QLatin1String("the script library cannot be loaded (") +
                          failures.join(QLatin1String("; ")) + u')'};
 }
