@@ -21,7 +21,6 @@ public:
     // Goes silent at once, without callbacks.
     ~AudioPlayer();
 
-    const QString& path() const { return path_; }
     // Seconds at normal speed.
     double duration() const { return pcm_.duration(); }
 

@@ -27,13 +27,13 @@ public:
         std::function<void()> didClick{};
     };
 
+    // Every ad unit of a simulated network serves the same test ad, so the unit id is not kept.
     SimulatedBannerView(AdNetwork network, const QString& adUnitID, const QSizeF& size,
                         QWidget* parent = nullptr);
 
-    QString adUnitID() const { return adUnitID_; }
     void setDelegate(Delegate delegate) { delegate_ = std::move(delegate); }
-    void setKeywords(const QStringList& keywords) { keywords_ = keywords; }
-    QStringList keywords() const { return keywords_; }
+    // Targeting keywords: the simulated networks serve their one test ad whatever they are.
+    void setKeywords(const QStringList&) {}
     // Seconds between two ads of a banner that refreshes itself, and whether a new ad comes in
     // animated: the simulated networks serve one ad per load, shown at once.
     void setRefreshInterval(double) {}
@@ -53,8 +53,6 @@ public:
 private:
     void finishLoad();
 
-    QString adUnitID_;
-    QStringList keywords_;
     bool hasAd_ = false;
     Delegate delegate_;
     TaskHandle pendingLoad_;

@@ -44,8 +44,6 @@ public:
     SimulatedFullScreenAd(const SimulatedFullScreenAd&) = delete;
     SimulatedFullScreenAd& operator=(const SimulatedFullScreenAd&) = delete;
 
-    AdNetwork network() const { return network_; }
-    AdKind kind() const { return kind_; }
     QString adUnitID() const { return adUnitID_; }
 
     void setDelegate(Delegate delegate) { delegate_ = std::move(delegate); }
@@ -58,8 +56,8 @@ public:
     void setFullScreenVariant(bool) {}
     void setVideoMuted(bool) {}
     void setAllowsCellularAutoPlay(bool) {}
-    void setKeywords(const QStringList& keywords) { keywords_ = keywords; }
-    QStringList keywords() const { return keywords_; }
+    // Targeting keywords: the simulated networks serve their one test ad whatever they are.
+    void setKeywords(const QStringList&) {}
 
     void load();
     // Its data (and video) arrived.
@@ -87,7 +85,6 @@ private:
     Delegate delegate_;
     double timeout_ = 0;
     bool downloadsVideo_ = false;
-    QStringList keywords_;
     bool loaded_ = false;
     TaskHandle pendingLoad_;
     std::shared_ptr<SimulatedAdScreen> screen_;

@@ -16,7 +16,6 @@ public:
     explicit ActivityIndicatorView(Style style = Style::Medium, QWidget* parent = nullptr);
 
     void setColor(const QColor& color);
-    QColor color() const { return color_; }
 
     void startAnimating();
     void stopAnimating();

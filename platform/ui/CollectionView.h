@@ -23,7 +23,6 @@ public:
 
     QString reuseIdentifier() const { return reuseIdentifier_; }
     virtual void setSelected(bool selected);
-    bool isSelected() const { return selected_; }
 
 protected:
     virtual void prepareForReuse();

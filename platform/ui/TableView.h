@@ -105,7 +105,6 @@ public:
     explicit TableView(Style style = Style::Plain, QWidget* parent = nullptr);
     ~TableView() override;
 
-    Style style() const { return style_; }
     void setDataSource(TableViewDataSource* dataSource) { dataSource_ = dataSource; }
     void setDelegate(TableViewDelegate* delegate) { delegate_ = delegate; }
 
