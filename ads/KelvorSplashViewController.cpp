@@ -81,14 +81,15 @@ void KelvorSplashViewController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
     openAdLoadResult_ = false;
     hasEnteredMain_ = false;
-    setupViews();
 
     const auto delegate =
         std::dynamic_pointer_cast<AppDelegate>(platform::Application::shared()->delegate());
     if (!delegate || !delegate->shouldShowColdStartOpenAd()) {
+        // Handed over before it is ever drawn: the launch screen's views are not needed.
         enterMainViewControllerParluneIfNeeded();
         return;
     }
+    setupViews();
     initParluneAppOpenAd();
     runLater(kLoadCheckSeconds, [](KelvorSplashViewController& self) {
         if (!self.openAdLoadResult_)

@@ -1,5 +1,6 @@
-// Time the input model spends on one key press: an operator recomputes the whole typed line
-// (checked, then computed), and "=" also stores the line in the history database.
+// Time the input model spends on one key press: an operator checks the whole typed line and
+// computes it, the engine resuming from where the line parts from the one it computed before,
+// and "=" also stores the line in the history database.
 #include "calculator/QVCalculatorInputModel.h"
 #include "calculator/sound/QVSoundManager.h"
 #include "platform/foundation/DataFolder.h"
@@ -29,7 +30,9 @@ public:
         QVCalculatorInputModel::create(QVCalculatorInputModel::Screen::Themed);
 };
 
-// "+" at the end of a line of n terms, then backspace (which computes nothing).
+// "+" at the end of a line of n terms, then backspace (which computes nothing). The engine
+// computes only the last number again, as it would one just typed; what grows with n is the
+// check of the line and its copies.
 void BM_OperatorOnLine(benchmark::State& state) {
     Session session;
     QVCalculatorInputModel& model = *session.model;

@@ -120,7 +120,7 @@ void QVCalculatorInputModel::onAcParluneButtonTouched() {
 void QVCalculatorInputModel::onLeftPairParluneButtonTouched() {
     cleanParluneInputDataIfNeeded();
     if (inputStack_.isEmpty() || isBasicOperator(lastParluneInputString()))
-        inputStack_.push(kLeftPair);
+        pushToken(kLeftPair);
     updateParluneResultDisplay();
     playKeySound(kLeftPair);
 }
@@ -132,9 +132,9 @@ void QVCalculatorInputModel::onRightPairParluneButtonTouched() {
         if (lastParluneInputStringType() == InputStringTypeNumber) {
             if (isPointedZero(top))
                 replaceTop(kZero);
-            inputStack_.push(kRightPair);
+            pushToken(kRightPair);
         } else if (top == kPercent) {
-            inputStack_.push(kRightPair);
+            pushToken(kRightPair);
         }
     }
     updateParluneResultDisplay();
@@ -165,7 +165,7 @@ void QVCalculatorInputModel::onEnterParluneButtonTouched() {
         if (startsOperand(top)) {
             // "5 + =" reads 5+5=: the shown result stands in for the missing operand.
             if (typeForParluneString(resultStr_) == InputStringTypeNumber)
-                inputStack_.push(resultStr_);
+                pushToken(resultStr_);
             automaticParluneAddEnterOperation();
         } else if (top == kPercent || top == kRightPair) {
             automaticParluneAddEnterOperation();
@@ -190,17 +190,17 @@ void QVCalculatorInputModel::onPercentParluneButtonTouched() {
     switch (lastParluneInputStringType()) {
     case InputStringTypeEmpty:
         if (typeForParluneString(resultStr_) == InputStringTypeNumber) {
-            inputStack_.push(resultStr_);
-            inputStack_.push(kPercent);
+            pushToken(resultStr_);
+            pushToken(kPercent);
             automaticParluneAddEnterOperation();
         }
         break;
     case InputStringTypeNumber:
         if (isPointedZero(lastParluneInputString())) {
             replaceTop(kZero);
-            inputStack_.push(kPercent);
+            pushToken(kPercent);
         } else {
-            inputStack_.push(kPercent);
+            pushToken(kPercent);
             automaticParluneAddEnterOperation();
         }
         break;
@@ -213,7 +213,7 @@ void QVCalculatorInputModel::onPercentParluneButtonTouched() {
 }
 
 void QVCalculatorInputModel::onInputDeleteParluneButtonTouched() {
-    inputStack_.pop();
+    popToken();
     updateParluneResultDisplay();
     if (screen_ == Screen::Themed)
         playKeySound(kBackspaceSound);
@@ -226,7 +226,7 @@ void QVCalculatorInputModel::dealWithParluneInputNumber(int digit) {
     const QString top = lastParluneInputString();
     switch (lastParluneInputStringType()) {
     case InputStringTypeEmpty:
-        inputStack_.push(d);
+        pushToken(d);
         break;
     case InputStringTypeNumber:
         if (!isPlainZero(top))
@@ -236,7 +236,7 @@ void QVCalculatorInputModel::dealWithParluneInputNumber(int digit) {
         break;
     case InputStringTypeOperator:
         if (startsOperand(top))
-            inputStack_.push(d);
+            pushToken(d);
         break;
     case InputStringTypeOther:
         break;
@@ -247,7 +247,7 @@ void QVCalculatorInputModel::dealWithParluneInputNumberPoint() {
     const QString top = lastParluneInputString();
     switch (lastParluneInputStringType()) {
     case InputStringTypeEmpty:
-        inputStack_.push(kPointedZeroStart);
+        pushToken(kPointedZeroStart);
         break;
     case InputStringTypeNumber:
         if (!top.contains(kPoint))
@@ -255,7 +255,7 @@ void QVCalculatorInputModel::dealWithParluneInputNumberPoint() {
         break;
     case InputStringTypeOperator:
         if (startsOperand(top))
-            inputStack_.push(kPointedZeroStart);
+            pushToken(kPointedZeroStart);
         break;
     case InputStringTypeOther:
         break;
@@ -267,19 +267,19 @@ void QVCalculatorInputModel::dealWithInputArithmeticOperate(const QString& opera
     const QString top = lastParluneInputString();
     switch (lastParluneInputStringType()) {
     case InputStringTypeEmpty:
-        inputStack_.push(implicitOperand());
-        inputStack_.push(operation);
+        pushToken(implicitOperand());
+        pushToken(operation);
         break;
     case InputStringTypeNumber:
         if (isPointedZero(top))
             replaceTop(kZero);
-        inputStack_.push(operation);
+        pushToken(operation);
         break;
     case InputStringTypeOperator:
         if (isBasicOperator(top))
             replaceTop(operation);
         else if (top == kPercent || top == kRightPair)
-            inputStack_.push(operation);
+            pushToken(operation);
         break;
     case InputStringTypeOther:
         break;
@@ -290,12 +290,12 @@ void QVCalculatorInputModel::dealWithInputArithmeticOperate(const QString& opera
 
 void QVCalculatorInputModel::automaticParluneAddEnterOperation() {
     addMissingParluneRightPair();
-    inputStack_.push(kEnter);
+    pushToken(kEnter);
 }
 
 void QVCalculatorInputModel::addMissingParluneRightPair() {
     for (qsizetype missing = countOfParluneLackRightPair(); missing > 0; --missing)
-        inputStack_.push(kRightPair);
+        pushToken(kRightPair);
 }
 
 void QVCalculatorInputModel::cleanParluneInputDataIfNeeded() {
@@ -305,6 +305,7 @@ void QVCalculatorInputModel::cleanParluneInputDataIfNeeded() {
 
 void QVCalculatorInputModel::cleanParluneInputData() {
     inputStack_.popAll();
+    typedLine_.clear();
 }
 
 void QVCalculatorInputModel::cleanParluneOutputData() {
@@ -318,8 +319,18 @@ void QVCalculatorInputModel::setResultStr(const QString& result) {
 }
 
 void QVCalculatorInputModel::replaceTop(const QString& token) {
-    inputStack_.pop();
+    popToken();
+    pushToken(token);
+}
+
+void QVCalculatorInputModel::pushToken(const QString& token) {
     inputStack_.push(token);
+    typedLine_ += token;
+}
+
+void QVCalculatorInputModel::popToken() {
+    if (const std::optional<QString> top = inputStack_.pop())
+        typedLine_.chop(top->size());
 }
 
 QString QVCalculatorInputModel::implicitOperand() const {
@@ -328,15 +339,17 @@ QString QVCalculatorInputModel::implicitOperand() const {
 
 // Computing and display ---------------------------------------------------------------------
 
+// Both are null when no character is left, as a join of the tokens is.
 QString QVCalculatorInputModel::displayStrFromParluneCurrentInputStack() const {
-    return inputStack_.stack().join(QString());
+    return typedLine_.isEmpty() ? QString() : typedLine_;
 }
 
 QString QVCalculatorInputModel::computeStrFromParluneCurrentInputStatck() const {
-    QStringList tokens = inputStack_.stack();
-    if (!tokens.isEmpty() && isBasicOperator(tokens.last()))
-        tokens.removeLast();
-    return tokens.join(QString());
+    const QString top = lastParluneInputString();
+    const qsizetype length = typedLine_.size() - (isBasicOperator(top) ? top.size() : 0);
+    if (length == typedLine_.size())
+        return displayStrFromParluneCurrentInputStack();
+    return length > 0 ? typedLine_.first(length) : QString();
 }
 
 std::optional<double>
@@ -352,7 +365,7 @@ QVCalculatorInputModel::computeParluneInputText(const QString& text,
                 << QStringLiteral(", rang: {%1, %2}").arg(range.location).arg(range.length);
             MSStoreError(error, failure);
         },
-        &value);
+        &value, lineParser_);
     if (!computable)
         return std::nullopt;
     qCDebug(lcInput, "compute result: %f", value.value_or(0));

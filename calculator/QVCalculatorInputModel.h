@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculator/history/ComputeHistory.h"
+#include "engine/MSIncrementalParser.h"
 #include "engine/MSStack.h"
 #include "engine/NSError.h"
 #include "platform/foundation/DateFormatter.h"
@@ -89,9 +90,10 @@ public:
     // Every token joined bottom first; the computed text leaves out a trailing basic operator.
     QString displayStrFromParluneCurrentInputStack() const;
     QString computeStrFromParluneCurrentInputStatck() const;
-    // The value of a line, or none when the engine refuses it or its value is not finite.
-    static std::optional<double> computeParluneInputText(const QString& text,
-                                                         std::optional<NSError>* error);
+    // The value of a line, or none when the engine refuses it or its value is not finite. The
+    // engine resumes from the line computed before, so a key costs what it changed.
+    std::optional<double> computeParluneInputText(const QString& text,
+                                                  std::optional<NSError>* error);
     // Shows the typed line and the result of the current stack; at "=" it also stores the
     // line, schedules the result speech and may show the offline tip.
     void updateParluneResultDisplay();
@@ -132,6 +134,9 @@ private:
     void addMissingParluneRightPair();
     void cleanParluneInputDataIfNeeded();
 
+    // Every change of the tokens goes through these, which keep the typed line joined.
+    void pushToken(const QString& token);
+    void popToken();
     void replaceTop(const QString& token);
     // The result text when it reads as a number, else "0".
     QString implicitOperand() const;
@@ -148,9 +153,12 @@ private:
     platform::OnceGuard& offlineTipGuard_;
     Outputs outputs_;
     MSStack<QString> inputStack_;
+    // The tokens joined bottom first.
+    QString typedLine_;
     QString resultStr_;
     QString textToDisplay_;
     std::optional<QString> lastFormulaStr_;
+    MSIncrementalParser lineParser_;
     mutable std::unique_ptr<platform::DateFormatter> computeDateFormatter_;
     mutable std::unique_ptr<platform::DateFormatter> clearTimeFormatter_;
 };

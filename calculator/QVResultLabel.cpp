@@ -11,8 +11,9 @@ constexpr char kCopyKey[] = "Copy";
 
 } // namespace
 
+// The label takes focus only when it shows its menu: a label with a focus policy lays out
+// every text it is given as a rich-text document.
 QVResultLabel::QVResultLabel(QWidget* parent) : platform::Label(parent) {
-    setFocusPolicy(Qt::ClickFocus);
     UIView::addTapGestureRecognizer(this, [this] { onOneTapGesture(); });
 }
 

@@ -5,6 +5,12 @@
 // Character classes of expression text. A character here is one composed character sequence.
 namespace MSCharacterClass {
 
+// Below U+0300 no character extends the one before it: every code unit there is a character of
+// its own, except a carriage return followed by a line feed.
+inline bool standsAlone(char16_t c) {
+    return c < 0x300;
+}
+
 inline bool isDigitUnit(char16_t c) {
     return (c >= u'0' && c <= u'9') || c == u'.';
 }

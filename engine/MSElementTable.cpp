@@ -307,6 +307,7 @@ void MSElementTable::handleParluneConflictOperator(const QString& name, Conflict
         return;
     conflictOperatorDict();
     conflictOperatorDict_->insert(name, std::move(rule));
+    ++rulesGeneration_;
 }
 
 void MSElementTable::setDefauleOperatorTable() {
@@ -401,6 +402,16 @@ const MSElementTable::ConflictTable& MSElementTable::conflictOperatorDict() {
 
 void MSElementTable::setConflictOperatorDict(std::optional<ConflictTable> table) {
     conflictOperatorDict_ = std::move(table);
+    ++rulesGeneration_;
+}
+
+bool MSElementTable::conflictRulesLookBackOnly() {
+    using Rule = decltype(&minusConflictRule);
+    const ConflictTable& rules = conflictOperatorDict();
+    return std::all_of(rules.cbegin(), rules.cend(), [](const ConflictRule& rule) {
+        const Rule* target = rule.target<Rule>();
+        return target && *target == &minusConflictRule;
+    });
 }
 
 JSContext& MSElementTable::jsContext() {

@@ -54,7 +54,10 @@ public:
                                                         const QStringList& pieces);
 
     qint32 operatorSearchType() const { return operatorSearchType_; }
-    void setOperatorSearchType(qint32 type) { operatorSearchType_ = type; }
+    void setOperatorSearchType(qint32 type) {
+        operatorSearchType_ = type;
+        ++rulesGeneration_;
+    }
     // Each map is filled with its defaults when it is read while unset.
     const OperatorTable& operatorTable();
     void setOperatorTable(std::optional<OperatorTable> table);
@@ -65,6 +68,17 @@ public:
     // The script route's one context, made on first request and kept for the whole process;
     // lines that never use the script route never make it.
     JSContext& jsContext();
+
+    // Changes whenever a lookup may answer differently: after a change of the maps, of an
+    // element's name, of the conflict rules or of the search type.
+    quint64 lookupGeneration() const {
+        return tableGeneration_ + rulesGeneration_ + MSElement::namingGeneration();
+    }
+    // Whether every conflict rule decides from the elements before its piece alone, as the
+    // built-in rule does.
+    bool conflictRulesLookBackOnly();
+    // False when no joining name can occur in the text.
+    bool mayContainJoiningName(QStringView text);
 
     QString description();
     QString debugDescription() { return description(); }
@@ -93,8 +107,6 @@ private:
 
     // Names of functions, then of constants, that pieces may be re-joined into.
     const QStringList& joiningNames() { return index().joiningNames; }
-    // False when no joining name can occur in the text.
-    bool mayContainJoiningName(QStringView text);
 
     qint32 operatorSearchType_ = 0;
     std::optional<OperatorTable> operatorTable_;
@@ -106,5 +118,6 @@ private:
 
     Index index_;
     quint64 tableGeneration_ = 0;
+    quint64 rulesGeneration_ = 0;
     std::optional<std::pair<quint64, quint64>> indexGenerations_;
 };

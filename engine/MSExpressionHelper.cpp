@@ -1,5 +1,6 @@
 #include "engine/MSExpressionHelper.h"
 
+#include "engine/MSIncrementalParser.h"
 #include "engine/MSOperator.h"
 #include "engine/MSParser.h"
 #include "engine/MSScaner.h"
@@ -20,16 +21,10 @@ const MSOperator* bracket(const MSElement& element) {
     return op && op->opStyle() == MSOperator::Pair ? op : nullptr;
 }
 
-} // namespace
-
-bool MSExpressionHelper::helperCheckParluneExpression(const QString& expression,
-                                                      const FailureBlock& block) {
-    return helperCheckParluneExpression(expression, block, nullptr);
-}
-
-bool MSExpressionHelper::helperCheckParluneExpression(const QString& expression,
-                                                      const FailureBlock& block,
-                                                      std::optional<double>* value) {
+// The check; `compute` computes the text on the native route.
+template <class Compute>
+bool check(const QString& expression, const MSExpressionHelper::FailureBlock& block,
+           std::optional<double>* value, Compute compute) {
     // Digits and white space in the Unicode sense, as the pattern means them.
     static const QRegularExpression spacedDigits(spacedDigitsPattern,
                                                  QRegularExpression::UseUnicodePropertiesOption);
@@ -44,13 +39,35 @@ bool MSExpressionHelper::helperCheckParluneExpression(const QString& expression,
         return false;
     }
     std::optional<NSError> error;
-    const std::optional<double> computed =
-        MSParser::parserParluneComputeExpression(expression, &error);
+    const std::optional<double> computed = compute(expression, &error);
     if (error && block)
         block(*error, error->errorRange().value_or(NSRange{}));
     if (value)
         *value = error ? std::nullopt : computed;
     return !error;
+}
+
+} // namespace
+
+bool MSExpressionHelper::helperCheckParluneExpression(const QString& expression,
+                                                      const FailureBlock& block) {
+    return helperCheckParluneExpression(expression, block, nullptr);
+}
+
+bool MSExpressionHelper::helperCheckParluneExpression(const QString& expression,
+                                                      const FailureBlock& block,
+                                                      std::optional<double>* value) {
+    return check(expression, block, value, MSParser::parserParluneComputeExpression);
+}
+
+bool MSExpressionHelper::helperCheckParluneExpression(const QString& expression,
+                                                      const FailureBlock& block,
+                                                      std::optional<double>* value,
+                                                      MSIncrementalParser& parser) {
+    return check(expression, block, value,
+                 [&parser](const QString& text, std::optional<NSError>* error) {
+                     return parser.compute(text, error);
+                 });
 }
 
 QList<NSRange> MSExpressionHelper::helperParluneElementRangeIn(const QString& expression,

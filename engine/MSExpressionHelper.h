@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class MSIncrementalParser;
+
 // Questions about an expression text asked before or beside its computation.
 class MSExpressionHelper {
 public:
@@ -20,6 +22,10 @@ public:
     // caller need not compute it again.
     static bool helperCheckParluneExpression(const QString& expression, const FailureBlock& block,
                                              std::optional<double>* value);
+    // The same check, computing through a parser that resumes from the line it computed last.
+    static bool helperCheckParluneExpression(const QString& expression, const FailureBlock& block,
+                                             std::optional<double>* value,
+                                             MSIncrementalParser& parser);
     // The range of the element at a character and, for a bracket, of the partner bracket.
     static QList<NSRange> helperParluneElementRangeIn(const QString& expression, qsizetype index);
 };

@@ -333,6 +333,24 @@ std::optional<double> MSParser::parseComputeFromReversePolishArray(const MSEleme
     Failure failed;
     for (qsizetype i = 0; i < elements.size() && !failed; ++i)
         failed = evaluate(elements, i, values);
+    return parseParluneComputeResult(values, std::move(failed), error);
+}
+
+std::optional<NSError>
+MSParser::parseParluneReversePolishStep(const std::shared_ptr<MSElement>& element,
+                                        MSStack<std::shared_ptr<MSElement>>& output,
+                                        MSStack<std::shared_ptr<MSOperator>>& operators) {
+    return convert(element, output, operators);
+}
+
+std::optional<NSError> MSParser::parseParluneComputeStep(const MSElementList& elements,
+                                                         qsizetype index, MSStack<double>& values) {
+    return evaluate(elements, index, values);
+}
+
+std::optional<double> MSParser::parseParluneComputeResult(MSStack<double>& values,
+                                                          std::optional<NSError> failed,
+                                                          std::optional<NSError>* error) {
     if (!failed && values.count() != 1) {
         const std::optional<double> top = values.peek();
         failed = NSError::errorWithReason(

@@ -3,6 +3,7 @@
 #include "engine/JSValue.h"
 #include "engine/MSElement.h"
 #include "engine/MSOperator.h"
+#include "engine/MSStack.h"
 #include "engine/NSError.h"
 
 #include <optional>
@@ -25,6 +26,21 @@ public:
     parseToReversePolishFromString(const QString& expression, std::optional<NSError>* error);
     static std::optional<double> parseComputeFromReversePolishArray(const MSElementList& elements,
                                                                     std::optional<NSError>* error);
+
+    // The steps of the native route, for a caller that computes a text element by element.
+    // One element of the scanned text moved to the reverse-Polish output or the operator stack.
+    static std::optional<NSError>
+    parseParluneReversePolishStep(const std::shared_ptr<MSElement>& element,
+                                  MSStack<std::shared_ptr<MSElement>>& output,
+                                  MSStack<std::shared_ptr<MSOperator>>& operators);
+    // Element `index` of a reverse-Polish list computed onto the values; the element after it
+    // decides how a percent sign reads.
+    static std::optional<NSError> parseParluneComputeStep(const MSElementList& elements,
+                                                          qsizetype index, MSStack<double>& values);
+    // The value left once every element is computed, or the first failure.
+    static std::optional<double> parseParluneComputeResult(MSStack<double>& values,
+                                                           std::optional<NSError> failed,
+                                                           std::optional<NSError>* error);
 
     // The script text of an expression; an expression that is one number or constant gives a
     // copy of that element.

@@ -20,12 +20,12 @@ MSScaner::ObserverBlock& observer() {
     return block;
 }
 
-// Calls f(start, length) for each composed character sequence of the text. Below U+0300 no
-// character extends the one before it, so every code unit stands alone there except a carriage
-// return followed by a line feed; only other text needs the boundary finder.
+// Calls f(start, length) for each composed character sequence of the text; only text with
+// characters that may extend one another needs the boundary finder.
 template <class F> void forEachCharacter(const QString& text, F f) {
-    const bool simple =
-        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x300; });
+    const bool simple = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return MSCharacterClass::standsAlone(c.unicode());
+    });
     if (simple) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const bool crlf = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
@@ -98,58 +98,16 @@ QString candidateName(const MSElement& element) {
 // Looks every piece up in the table. The lenient walk takes a best guess where the strict one
 // fails.
 WalkResult walkPieces(const QStringList& pieces, bool lenient) {
-    MSElementTable& table = MSElementTable::defaultTable();
     WalkResult result;
     result.elements.reserve(pieces.size());
     qsizetype position = 0;
-    MSElementTable::Candidates candidates;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const QString& piece = pieces.at(i);
-        const NSRange range{position, piece.size()};
-        table.candidatesFromString(piece, candidates);
-        const std::shared_ptr<MSElement> first = candidates.first();
-        std::shared_ptr<MSElement> chosen;
-        if (candidates.size() == 1) {
-            if (first->elementType() == MSElement::Unknown && !lenient) {
-                first->setOriginIndex(position);
-                result.error = NSError::errorWithReason(
-                    MSReasonUnknownElement, NSError::stringWithFormat(unknownPieceFormat, piece),
-                    first);
-                break;
-            }
-            chosen = first;
-        } else if (const auto* op = MSElementCast<MSOperator>(first.get())) {
-            const auto rule = table.conflictOperatorDict().value(op->name());
-            if (!rule && !lenient) {
-                result.error =
-                    errorWithRange(MSReasonAmbiguous,
-                                   NSError::stringWithFormat(missingRuleFormat, op->name()), range);
-                break;
-            }
-            if (rule)
-                chosen = rule(MSElementList(candidates.begin(), candidates.end()), i,
-                              result.elements, pieces);
-            if (!chosen && !lenient) {
-                result.error = NSError::errorWithReason(
-                    MSReasonAmbiguous, NSError::stringWithFormat(undecidedFormat, op->name()));
-                break;
-            }
-            if (!chosen)
-                chosen = first;
-        } else {
-            if (!lenient) {
-                result.error = errorWithRange(
-                    MSReasonUnknownElement,
-                    NSError::stringWithFormat(unknownPieceFormat, candidateName(*first)), range);
-                break;
-            }
-            chosen = first;
-        }
-        chosen->setOriginIndex(position);
-        if (observer())
-            observer()(first, i);
+        std::shared_ptr<MSElement> chosen = MSScaner::scanParluneElementOfPiece(
+            pieces, i, position, result.elements, lenient, &result.error);
+        if (!chosen)
+            break;
         result.elements.append(std::move(chosen));
-        position += piece.size();
+        position += pieces.at(i).size();
     }
     return result;
 }
@@ -170,6 +128,78 @@ bool needsMultiplication(const MSElement& previous, const MSElement& element) {
 }
 
 } // namespace
+
+std::shared_ptr<MSElement> MSScaner::scanParluneElementOfPiece(const QStringList& pieces,
+                                                               qsizetype index, qsizetype position,
+                                                               const MSElementList& accepted,
+                                                               bool lenient,
+                                                               std::optional<NSError>* error) {
+    MSElementTable& table = MSElementTable::defaultTable();
+    const QString& piece = pieces.at(index);
+    const NSRange range{position, piece.size()};
+    MSElementTable::Candidates candidates;
+    table.candidatesFromString(piece, candidates);
+    const std::shared_ptr<MSElement> first = candidates.first();
+    std::shared_ptr<MSElement> chosen;
+    if (candidates.size() == 1) {
+        if (first->elementType() == MSElement::Unknown && !lenient) {
+            first->setOriginIndex(position);
+            MSStoreError(error, NSError::errorWithReason(
+                                    MSReasonUnknownElement,
+                                    NSError::stringWithFormat(unknownPieceFormat, piece), first));
+            return nullptr;
+        }
+        chosen = first;
+    } else if (const auto* op = MSElementCast<MSOperator>(first.get())) {
+        const auto rule = table.conflictOperatorDict().value(op->name());
+        if (!rule && !lenient) {
+            MSStoreError(error,
+                         errorWithRange(MSReasonAmbiguous,
+                                        NSError::stringWithFormat(missingRuleFormat, op->name()),
+                                        range));
+            return nullptr;
+        }
+        if (rule)
+            chosen =
+                rule(MSElementList(candidates.begin(), candidates.end()), index, accepted, pieces);
+        if (!chosen && !lenient) {
+            MSStoreError(error, NSError::errorWithReason(
+                                    MSReasonAmbiguous,
+                                    NSError::stringWithFormat(undecidedFormat, op->name())));
+            return nullptr;
+        }
+        if (!chosen)
+            chosen = first;
+    } else {
+        if (!lenient) {
+            MSStoreError(error, errorWithRange(MSReasonUnknownElement,
+                                               NSError::stringWithFormat(unknownPieceFormat,
+                                                                         candidateName(*first)),
+                                               range));
+            return nullptr;
+        }
+        chosen = first;
+    }
+    chosen->setOriginIndex(position);
+    if (observer())
+        observer()(first, index);
+    return chosen;
+}
+
+bool MSScaner::scanNeedsMultiplication(const MSElement& previous, const MSElement& element) {
+    return needsMultiplication(previous, element);
+}
+
+std::shared_ptr<MSElement> MSScaner::scanHiddenMultiplicationSign() {
+    std::shared_ptr<MSElement> sign =
+        MSElementTable::defaultTable().elementsParluneFromString(multiplicationName).first();
+    sign->setValue(true, MSElementKey::hidden);
+    return sign;
+}
+
+bool MSScaner::hasElementObserver() {
+    return bool(observer());
+}
 
 void MSScaner::scanParluneExpression(const QString& expression, std::optional<NSError>* error,
                                      const ElementBlock& block) {
@@ -286,9 +316,7 @@ void MSScaner::scanRepairSpellByInElements(MSElementList& elements) {
     }
     if (positions.isEmpty())
         return;
-    std::shared_ptr<MSElement> sign =
-        MSElementTable::defaultTable().elementsParluneFromString(multiplicationName).first();
-    sign->setValue(true, MSElementKey::hidden);
+    const std::shared_ptr<MSElement> sign = scanHiddenMultiplicationSign();
     MSElementList repaired;
     repaired.reserve(elements.size() + positions.size());
     qsizetype next = 0;

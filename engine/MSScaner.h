@@ -32,4 +32,19 @@ public:
     // Inserts the multiplication signs that the text leaves out, as in 2(3), 2PI and 3sin(1).
     static void scanRepairSpellByInElements(MSElementList& elements);
     static void scanParluneElementsUsingBlock(ObserverBlock block);
+    static bool hasElementObserver();
+
+    // The steps of a scan, for a caller that scans a text piece by piece.
+    // The element of piece `index` of a split text, found at character `position` after the
+    // elements `accepted` for the pieces before it. The strict scan answers null for a piece it
+    // refuses and stores the failure; the lenient one takes a best guess.
+    static std::shared_ptr<MSElement> scanParluneElementOfPiece(const QStringList& pieces,
+                                                                qsizetype index, qsizetype position,
+                                                                const MSElementList& accepted,
+                                                                bool lenient,
+                                                                std::optional<NSError>* error);
+    // Whether the text leaves out a multiplication sign between an element and the nearest
+    // non-blank element before it, and the hidden sign put there.
+    static bool scanNeedsMultiplication(const MSElement& previous, const MSElement& element);
+    static std::shared_ptr<MSElement> scanHiddenMultiplicationSign();
 };

@@ -1,9 +1,10 @@
 // Fuzzes the scanner, the reverse-Polish conversion, the evaluation, the writing of script text
-// (not its evaluation) and the pre-check.
+// (not its evaluation), the pre-check and the computation resumed from the input before.
 // The first byte chooses how the rest is read: even as UTF-8, odd as raw UTF-16 code units
 // (which may hold lone surrogates).
 
 #include "engine/MSExpressionHelper.h"
+#include "engine/MSIncrementalParser.h"
 #include "engine/MSParser.h"
 #include "engine/MSScaner.h"
 
@@ -63,6 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<double> unslotted = MSParser::parserParluneComputeExpression(text, nullptr);
     if (repeatable)
         require(same(value, unslotted));
+
+    // One parser for the whole run, so each input resumes from the one before.
+    static MSIncrementalParser parser;
+    std::optional<NSError> resumedError;
+    const std::optional<double> resumed = parser.compute(text, &resumedError);
+    if (repeatable) {
+        require(same(resumed, value));
+        require(resumedError.has_value() == error.has_value());
+        if (error)
+            require(resumedError->code() == error->code() &&
+                    resumedError->errorRange() == error->errorRange());
+    }
 
     std::optional<NSError> conversionError;
     const auto list = MSParser::parseToReversePolishFromString(text, &conversionError);

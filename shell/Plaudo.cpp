@@ -1,5 +1,6 @@
 #include "shell/Plaudo.h"
 
+#include "platform/foundation/AfterFirstPaint.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Log.h"
@@ -60,8 +61,7 @@ Plaudo& Plaudo::sharedInstance() {
             [](const platform::Notification&) {
                 Plaudo::sharedInstance().applicationWillEnterForeground();
             });
-        platform::Scheduler::shared().runSoon(
-            [] { Plaudo::sharedInstance().applicationLaunched(); });
+        platform::AfterFirstPaint::runSoon([] { Plaudo::sharedInstance().applicationLaunched(); });
         return true;
     }();
     Q_UNUSED(started);

@@ -47,8 +47,9 @@ void AfterFirstPaint::hold() {
 void AfterFirstPaint::painted() {
     if (!held().holding)
         return;
-    // Soon rather than now: the frame is still being handed to the screen.
-    Scheduler::shared().runSoon([work = release()] {
+    // A frame later rather than now: the window system takes the frame only once the event
+    // loop is idle, and work queued to run at once would keep it from idling.
+    Scheduler::shared().runAfter(kHandOverDelaySeconds, [work = release()] {
         for (const auto& piece : work)
             piece();
     });
@@ -63,6 +64,13 @@ void AfterFirstPaint::run(std::function<void()> work) {
         held().work.push_back(std::move(work));
     else
         work();
+}
+
+void AfterFirstPaint::runSoon(std::function<void()> work) {
+    if (held().holding)
+        held().work.push_back(std::move(work));
+    else
+        Scheduler::shared().runSoon(std::move(work));
 }
 
 } // namespace platform

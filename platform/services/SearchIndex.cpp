@@ -1,5 +1,6 @@
 #include "platform/services/SearchIndex.h"
 
+#include "platform/foundation/AfterFirstPaint.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Log.h"
 
@@ -68,18 +69,25 @@ QString SearchIndex::filePath() {
 }
 
 void SearchIndex::indexSearchableItems(const QList<SearchableItem>& items) {
-    QMap<QString, SearchableItem> kept = readItems();
-    for (const SearchableItem& item : items)
-        kept.insert(item.uniqueIdentifier, item);
-    QJsonArray array;
-    for (const SearchableItem& item : std::as_const(kept))
-        array.append(toJson(item));
-    const QString path = filePath();
-    QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(array).toJson()) < 0 ||
-        !file.commit())
-        qCWarning(lcParlune) << "search index: cannot write" << path << file.errorString();
+    // The same items come on every launch; the file is written only when they change, and
+    // not before the first frame.
+    AfterFirstPaint::run([items] {
+        const QMap<QString, SearchableItem> before = readItems();
+        QMap<QString, SearchableItem> kept = before;
+        for (const SearchableItem& item : items)
+            kept.insert(item.uniqueIdentifier, item);
+        if (kept == before)
+            return;
+        QJsonArray array;
+        for (const SearchableItem& item : std::as_const(kept))
+            array.append(toJson(item));
+        const QString path = filePath();
+        QDir().mkpath(QFileInfo(path).path());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(array).toJson()) < 0 ||
+            !file.commit())
+            qCWarning(lcParlune) << "search index: cannot write" << path << file.errorString();
+    });
 }
 
 QList<SearchableItem> SearchIndex::items() const {

@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/foundation/AfterFirstPaint.h"
+
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/UrlOpener.h"
@@ -115,7 +117,8 @@ void Application::launch() {
     NotificationCenter::defaultCenter().post(
         QString::fromLatin1(kApplicationDidFinishLaunchingNotification), this);
     QPointer<Application> self(this);
-    Scheduler::shared().runSoon([self] {
+    // Becoming active starts work of its own; the launch screen is on screen first.
+    AfterFirstPaint::runSoon([self] {
         if (self && self->state_ == State::Inactive)
             self->becomeActive();
     });

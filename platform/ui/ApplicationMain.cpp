@@ -9,8 +9,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QStringList>
 #include <QTimer>
 
@@ -31,14 +32,21 @@ void presentToDesktop() {
     if (iconName.isEmpty())
         return;
     QGuiApplication::setDesktopFileName(iconName);
-    QIcon icon;
-    const QDir sizes(bundle.path() + QStringLiteral("/hicolor"));
-    for (const QString& size : sizes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString file = sizes.filePath(size + QStringLiteral("/apps/") + iconName + ".png");
-        if (QFileInfo::exists(file))
-            icon.addFile(file);
-    }
-    QApplication::setWindowIcon(icon);
+    // Every size of the icon is decoded for the window manager; the first frame does not wait
+    // for that.
+    AfterFirstPaint::run([folder = bundle.path() + QStringLiteral("/hicolor"), iconName] {
+        QIcon icon;
+        const QDir sizes(folder);
+        for (const QString& size : sizes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            // Named, so that no other format's reader is loaded to guess it.
+            QImageReader reader(sizes.filePath(size + QStringLiteral("/apps/") + iconName + ".png"),
+                                "png");
+            reader.setAutoDetectImageFormat(false);
+            if (const QImage image = reader.read(); !image.isNull())
+                icon.addPixmap(QPixmap::fromImage(image));
+        }
+        QApplication::setWindowIcon(icon);
+    });
 }
 
 QStringList argumentList(int argc, char** argv) {

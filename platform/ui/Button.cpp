@@ -172,7 +172,7 @@ void Button::paintEvent(QPaintEvent*) {
     QSizeF glyphSize = glyph.size() * imageScale_;
     if (glyphSize.width() > width() || glyphSize.height() > height())
         glyphSize.scale(size(), Qt::KeepAspectRatio);
-    const double textWidth = title.isEmpty() ? 0 : fontMetrics().horizontalAdvance(title);
+    const double textWidth = title.isEmpty() ? 0 : laidOutTitle(title).size().width();
     // Image and title side by side, centred together.
     double x = (width() - glyphSize.width() - textWidth) / 2;
     if (!glyph.isNull()) {
@@ -182,8 +182,19 @@ void Button::paintEvent(QPaintEvent*) {
     if (!title.isEmpty()) {
         painter.setPen(forState(titleColors_, state()));
         painter.setFont(font());
-        painter.drawText(QRectF(x, 0, textWidth, height()), Qt::AlignCenter, title);
+        painter.drawStaticText(QPointF(x, (height() - titleLayout_.size().height()) / 2),
+                               titleLayout_);
     }
+}
+
+const QStaticText& Button::laidOutTitle(const QString& title) {
+    if (titleLayout_.text() != title || titleLayoutFont_ != font()) {
+        titleLayout_.setTextFormat(Qt::PlainText);
+        titleLayout_.setText(title);
+        titleLayout_.prepare(QTransform(), font());
+        titleLayoutFont_ = font();
+    }
+    return titleLayout_;
 }
 
 } // namespace platform

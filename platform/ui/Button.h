@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QFont>
 #include <QHash>
+#include <QStaticText>
 
 #include <functional>
 
@@ -68,6 +70,7 @@ private:
     template <typename T> T forState(const QHash<int, T>& table, int state) const;
     void followDown();
     void withPaintDeferred(const std::function<void()>& handle);
+    const QStaticText& laidOutTitle(const QString& title);
 
     QHash<int, QString> titles_;
     QHash<int, QColor> titleColors_;
@@ -81,6 +84,9 @@ private:
     bool highlighted_ = false;
     bool selected_ = false;
     long tag_ = 0;
+    // A key repaints on every press and release; its title is laid out once per text and font.
+    QStaticText titleLayout_;
+    QFont titleLayoutFont_;
 };
 
 } // namespace platform

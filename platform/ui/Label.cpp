@@ -185,18 +185,13 @@ void Label::paintEvent(QPaintEvent* event) {
     const QString shown = shownText();
     const bool shortens = lineBreakMode_ != Qt::ElideNone && lines_ == 1;
     const bool pieces = lines_ == 1 && shown.size() > kPieceLength && !shortens;
-    if (!adjusts_ && !pieces && !shortens && shown.size() == text().size()) {
-        QLabel::paintEvent(event);
-        return;
-    }
     QPainter painter(this);
     const QFont font = fittedFont();
     painter.setFont(font);
     painter.setPen(textColor());
     const QRect area = contentsRect();
     if (!pieces) {
-        const int flags = static_cast<int>(alignment()) | (lines_ == 1 ? 0 : Qt::TextWordWrap);
-        painter.drawText(area, flags, shortens ? shortened(font) : shown);
+        drawLaidOut(painter, area, shortens ? shortened(font) : shown, font);
         return;
     }
     // A long line (one far wider than the view that scrolls it, say) is drawn piece by piece,
@@ -216,6 +211,36 @@ void Label::paintEvent(QPaintEvent* event) {
                              Qt::AlignLeft | vertical | Qt::TextDontClip, piece);
         x += w;
     });
+}
+
+void Label::drawLaidOut(QPainter& painter, const QRect& area, const QString& text,
+                        const QFont& font) {
+    const bool wraps = lines_ != 1;
+    if (layout_.text() != text || layoutFont_ != font || layoutAlignment_ != alignment() ||
+        (wraps && layout_.textWidth() != area.width())) {
+        QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+        option.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::NoWrap);
+        layout_.setTextFormat(Qt::PlainText);
+        layout_.setTextOption(option);
+        layout_.setTextWidth(wraps ? area.width() : -1);
+        layout_.setText(text);
+        layout_.prepare(QTransform(), font);
+        layoutFont_ = font;
+        layoutAlignment_ = alignment();
+    }
+    const QSizeF size = layout_.size();
+    // Wrapped lines are aligned within the width by the layout itself.
+    double x = area.left();
+    if (!wraps && (alignment() & Qt::AlignRight))
+        x = area.right() + 1 - size.width();
+    else if (!wraps && (alignment() & Qt::AlignHCenter))
+        x = area.left() + (area.width() - size.width()) / 2;
+    double y = area.top();
+    if (alignment() & Qt::AlignBottom)
+        y = area.bottom() + 1 - size.height();
+    else if (alignment() & Qt::AlignVCenter)
+        y = area.top() + (area.height() - size.height()) / 2;
+    painter.drawStaticText(QPointF(x, y), layout_);
 }
 
 } // namespace platform

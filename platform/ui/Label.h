@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QLabel>
+#include <QStaticText>
 
 #include <functional>
 
@@ -58,6 +60,8 @@ protected:
 private:
     QFont fittedFont() const;
     QString shortened(const QFont& font) const;
+    // Draws `text` in `area` as aligned, from a layout kept while text, font and width stay.
+    void drawLaidOut(QPainter& painter, const QRect& area, const QString& text, const QFont& font);
 
     // Splits a long line into pieces of fixed length, each with its width.
     void forEachPiece(const QString& line, const QFont& font,
@@ -69,6 +73,11 @@ private:
     Qt::TextElideMode lineBreakMode_ = Qt::ElideNone;
     mutable QFont measuredFont_;
     mutable QHash<QString, double> pieceWidths_;
+    // A label repaints far more often than its text changes (a key's press look, a row that
+    // scrolls past): the text is laid out once and drawn from the layout.
+    QStaticText layout_;
+    QFont layoutFont_;
+    Qt::Alignment layoutAlignment_;
 };
 
 } // namespace platform

@@ -205,7 +205,8 @@ TEST_F(LaunchScreen, HandsOverExactlyOnceOnEveryPath) {
         EXPECT_TRUE(splash->hasEnteredMain());
         EXPECT_FALSE(splash->advertiseController());
         EXPECT_FALSE(splash->admobOpenAdCheckBlock().isPending());
-        EXPECT_EQ(splash->closeButton()->isHidden(), !c.wantsAd) << "offered from 4 s on";
+        const bool closeOffered = splash->closeButton() && !splash->closeButton()->isHidden();
+        EXPECT_EQ(closeOffered, c.wantsAd) << "offered from 4 s on";
     }
 }
 

@@ -223,6 +223,12 @@ const KeyCase kKeyCases[] = {
     {"1+2C", "", "0", {}},
     {"1+1=C1+1=", "1+1=", "2", {"1+1=2"}},
     {"1+1=2+2=1+1=", "1+1=", "2", {"1+1=2", "2+2=4", "1+1=2"}},
+    // The result follows a line taken back and typed on, into where a number was.
+    {"12+3x<4x", "12+34x", "46", {}},
+    {"12+345+<<6+", "12+6+", "18", {}},
+    {"123+4567x<<45x", "123+45x", "168", {}},
+    {"50+10%<<x2=", "50+10x2=", "70", {"50+10%=55", "50+10x2=70"}},
+    {"9x9+C8+", "8+", "8", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(DecisionTable, InputModelKeys, ::testing::ValuesIn(kKeyCases));
@@ -316,6 +322,39 @@ TEST_F(InputModelTest, AnOverflowingLineFailsLikeAnyOther) {
     EXPECT_EQ(model().resultStr(), "999999999") << "the last number, as typed";
     press("x");
     EXPECT_EQ(model().resultStr(), "999999999") << "an unfinished line keeps its last result";
+}
+
+// A line far longer than the stretch near its end that the engine keeps most of its state for.
+TEST_F(InputModelTest, TheResultFollowsEditsOfALongLine) {
+    press(QStringLiteral("1+").repeated(300) + "1=");
+    EXPECT_EQ(model().resultStr(), "301");
+    press("<<");
+    EXPECT_EQ(model().resultStr(), "300");
+    press(QStringLiteral("<<").repeated(100) + "x3=");
+    EXPECT_EQ(model().resultStr(), "202") << "200 ones, the last times three";
+    press("C7+");
+    EXPECT_EQ(model().resultStr(), "7");
+}
+
+// A sum of history rows continued, and two screens typing in turn.
+TEST_F(InputModelTest, TheResultFollowsASumAndAnotherScreen) {
+    press("5+6=");
+    model().cleanParluneInputData();
+    model().cleanParluneOutputData();
+    model().updateParluneResultDisplay();
+    model().setResultStr("40");
+    press("+2=");
+    EXPECT_EQ(model().resultStr(), "42");
+
+    platform::OnceGuard otherGuard;
+    Seen otherSeen;
+    auto other = makeModel(Screen::Themed, otherGuard, otherSeen);
+    press("C1+2+");
+    press(*other, "1+5+");
+    press("3+");
+    press(*other, "5+");
+    EXPECT_EQ(model().resultStr(), "6");
+    EXPECT_EQ(other->resultStr(), "11");
 }
 
 TEST_F(InputModelTest, TagsOutsideTheKeypadOnlyRefresh) {

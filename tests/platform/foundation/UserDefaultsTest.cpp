@@ -226,9 +226,11 @@ class UserDefaultsFirstPaintTest : public ManualClockTest {
 protected:
     void TearDown() override {
         platform::AfterFirstPaint::painted();
-        scheduler().runDue();
+        handOver();
         ManualClockTest::TearDown();
     }
+    // The held work starts a frame after the paint.
+    void handOver() { clock->advance(platform::AfterFirstPaint::kHandOverDelaySeconds); }
     QTemporaryDir dir_;
 };
 
@@ -244,8 +246,9 @@ TEST_F(UserDefaultsFirstPaintTest, WritesWaitForTheFirstPaintWhileHeld) {
     EXPECT_FALSE(QFileInfo::exists(path));
 
     platform::AfterFirstPaint::painted();
-    EXPECT_FALSE(QFileInfo::exists(path)) << "the frame is still on its way to the screen";
     scheduler().runDue();
+    EXPECT_FALSE(QFileInfo::exists(path)) << "the frame is still on its way to the screen";
+    handOver();
     UserDefaults after(path);
     EXPECT_EQ(after.integer("Key_ViewAppear_For_FullAds"), 1);
     EXPECT_FALSE(after.boolValue("keyCalcSoundEnable"));
@@ -266,7 +269,7 @@ TEST_F(UserDefaultsFirstPaintTest, AStoreClosedBeforeThePaintHasWrittenItsValues
     }
     EXPECT_EQ(UserDefaults(path).integer("keySelectSkinType"), 9);
     platform::AfterFirstPaint::painted();
-    scheduler().runDue();
+    handOver();
 }
 
 // Files as a crash, a disk fault or a hand edit leave them: whether the file is set aside

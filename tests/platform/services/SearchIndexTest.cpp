@@ -1,8 +1,10 @@
 #include "platform/services/SearchIndex.h"
 
 #include "ServicesTest.h"
+#include "platform/foundation/AfterFirstPaint.h"
 
 #include <QFile>
+#include <QJsonDocument>
 
 using platform::SearchableItem;
 using platform::SearchIndex;
@@ -24,4 +26,28 @@ TEST_F(ServicesTest, SearchItemsAreKeptInTheDataFolderOnePerIdentifier) {
     EXPECT_TRUE(SearchIndex::defaultIndex().items().isEmpty()) << "a damaged file counts as empty";
     SearchIndex::defaultIndex().indexSearchableItems({item});
     EXPECT_EQ(SearchIndex::defaultIndex().items().size(), 1);
+}
+
+TEST_F(ServicesTest, SearchItemsAreWrittenAfterTheFirstPaintAndOnlyWhenTheyChange) {
+    const SearchableItem item{
+        "parlune.app.keywords", "app.keywords", {"public.data", "Parlune", {}, {}}};
+    platform::AfterFirstPaint::hold();
+    SearchIndex::defaultIndex().indexSearchableItems({item});
+    EXPECT_FALSE(QFile::exists(SearchIndex::filePath()));
+    platform::AfterFirstPaint::painted();
+    advance(platform::AfterFirstPaint::kHandOverDelaySeconds);
+    EXPECT_EQ(SearchIndex::defaultIndex().items(), QList<SearchableItem>{item});
+
+    // Written by hand in another layout: the same items leave it as it is.
+    QFile file(SearchIndex::filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray compact =
+        QJsonDocument::fromJson(file.readAll()).toJson(QJsonDocument::Compact);
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(compact);
+    file.close();
+    SearchIndex::defaultIndex().indexSearchableItems({item});
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), compact);
 }
