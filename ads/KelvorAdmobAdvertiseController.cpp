@@ -1,6 +1,7 @@
 #include "ads/KelvorAdmobAdvertiseController.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/services/SimulatedAdClient.h"
 #include "platform/services/SimulatedBannerView.h"
 #include "platform/services/SimulatedFullScreenAd.h"
@@ -118,9 +119,9 @@ void KelvorAdmobAdvertiseController::loadAd(FullScreenAd KelvorAdmobAdvertiseCon
                                             FullScreenAd ad, LoadEnded ended) {
     this->*slot = std::move(ad);
     const SimulatedFullScreenAd* loading = (this->*slot).get();
-    const auto end = [weak = weak_from_this(), loading, slot,
+    const auto end = [weak = platform::weakSelf(this), loading, slot,
                       ended](const std::optional<platform::Error>& error) {
-        const auto self = std::static_pointer_cast<KelvorAdmobAdvertiseController>(weak.lock());
+        const auto self = weak.lock();
         if (self && ((*self).*slot).get() == loading)
             ended(*self, error);
     };

@@ -11,6 +11,7 @@ KelvorAdsStrategyInTurnAdmobBytedanceAdController::
            {AdNetworkTypeBytedance, std::make_shared<KelvorAdsStrategyPureBytedanceController>()}},
           AdNetworkTypeAdmob, AdNetworkTypeBytedance) {}
 
+// memberFor answers the strategy made for that network above, of the class asked for.
 std::shared_ptr<KelvorAdsStrategyPureAdmobController>
 KelvorAdsStrategyInTurnAdmobBytedanceAdController::pureAdmobAdController() const {
     return std::static_pointer_cast<KelvorAdsStrategyPureAdmobController>(

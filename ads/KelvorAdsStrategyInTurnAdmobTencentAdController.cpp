@@ -12,6 +12,7 @@ KelvorAdsStrategyInTurnAdmobTencentAdController::KelvorAdsStrategyInTurnAdmobTen
           AdNetworkTypeAdmob,
           platform::Window::isPadIdiom() ? AdNetworkTypeAdmob : AdNetworkTypeTencent) {}
 
+// memberFor answers the strategy made for that network above, of the class asked for.
 std::shared_ptr<KelvorAdsStrategyPureAdmobController>
 KelvorAdsStrategyInTurnAdmobTencentAdController::admobAdController() const {
     return std::static_pointer_cast<KelvorAdsStrategyPureAdmobController>(

@@ -32,6 +32,7 @@ KelvorAdsStrategyInTurnAdmobTxBdController::KelvorAdsStrategyInTurnAdmobTxBdCont
            {AdNetworkTypeTencent, std::make_shared<KelvorAdsStrategyPureTencentController>()}},
           AdNetworkTypeTencent, AdNetworkTypeBytedance) {}
 
+// memberFor answers the strategy made for that network above, of the class asked for.
 std::shared_ptr<KelvorAdsStrategyPureAdmobController>
 KelvorAdsStrategyInTurnAdmobTxBdController::pureAdmobAdController() const {
     return std::static_pointer_cast<KelvorAdsStrategyPureAdmobController>(

@@ -1,6 +1,7 @@
 #include "ads/KelvorAdsStrategyInTurnController.h"
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/foundation/SharedSelf.h"
 
 #include <cmath>
 
@@ -93,17 +94,15 @@ void KelvorAdsStrategyInTurnController::swithToNextAppOpenAdType() {
 void KelvorAdsStrategyInTurnController::initConfigureInfo() {
     for (const Member& member : members_)
         member.second->initConfigureInfo();
-    const std::weak_ptr<KelvorAdsStrategyController> weak = weak_from_this();
+    const auto weak = platform::weakSelf(this);
     const auto interstitialHook = [weak] {
-        if (const auto self =
-                std::static_pointer_cast<KelvorAdsStrategyInTurnController>(weak.lock())) {
+        if (const auto self = weak.lock()) {
             self->swithToNextInterstitialAdType();
             self->preloadInterstitialIfNeeded();
         }
     };
     const auto appOpenHook = [weak] {
-        if (const auto self =
-                std::static_pointer_cast<KelvorAdsStrategyInTurnController>(weak.lock())) {
+        if (const auto self = weak.lock()) {
             self->swithToNextAppOpenAdType();
             self->preloadAppOpenAdIfNeeded();
         }
@@ -138,10 +137,9 @@ BannerCompletion KelvorAdsStrategyInTurnController::bannerTurn(BannerCompletion 
             last->removeBannerAdViewParluneTemporaryly();
         swithToNextBannerViewAdType();
     }
-    return [weak = weak_from_this(), complete = std::move(complete)](QWidget* view) {
+    return [weak = platform::weakSelf(this), complete = std::move(complete)](QWidget* view) {
         if (view) {
-            if (const auto self =
-                    std::static_pointer_cast<KelvorAdsStrategyInTurnController>(weak.lock()))
+            if (const auto self = weak.lock())
                 self->lastFetchBannerViewTime_ = platform::Scheduler::shared().now();
         }
         if (complete)

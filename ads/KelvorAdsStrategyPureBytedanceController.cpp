@@ -2,6 +2,7 @@
 
 #include "ads/KelvorAdvertiseController.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/ViewController.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 
@@ -34,8 +35,7 @@ void KelvorAdsStrategyPureBytedanceController::fetchBannerViewInViewController(
         return;
     }
     // The waits keep the strategy and the screen until they run.
-    auto self =
-        std::static_pointer_cast<KelvorAdsStrategyPureBytedanceController>(shared_from_this());
+    auto self = platform::sharedSelf(this);
     platform::Scheduler::shared().runAfter(kFirstConfigurationWait, [self, controller] {
         if (self->network()->isConfigureSetDone()) {
             self->loadBannerView(controller);

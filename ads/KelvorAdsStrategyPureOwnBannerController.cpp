@@ -2,6 +2,7 @@
 
 #include "ads/KelvorAdsBannerSize.h"
 #include "ads/KelvorAdvertiseController.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -82,11 +83,10 @@ void KelvorAdsStrategyPureOwnBannerController::buildBannerView(const ScreenContr
     dropBannerView();
     bannerView_ = makeBannerView(bannerAdID(), root, size);
 
-    const std::weak_ptr<KelvorAdsStrategyController> weak = weak_from_this();
+    const auto weak = platform::weakSelf(this);
     const platform::SimulatedBannerView* view = bannerView_;
     const auto held = [weak, view]() -> KelvorAdsStrategyPureOwnBannerController* {
-        const auto self =
-            std::static_pointer_cast<KelvorAdsStrategyPureOwnBannerController>(weak.lock());
+        const auto self = weak.lock();
         return self && self->bannerView_ == view ? self.get() : nullptr;
     };
     platform::SimulatedBannerView::Delegate delegate;

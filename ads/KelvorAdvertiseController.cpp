@@ -283,7 +283,7 @@ void KelvorAdvertiseController::checkClickCountAndDealWithIt() {
 }
 
 platform::SimulatedBannerView* KelvorAdvertiseController::bannerView() const {
-    return static_cast<platform::SimulatedBannerView*>(bannerView_.data());
+    return bannerView_;
 }
 
 void KelvorAdvertiseController::buildBannerView(platform::SimulatedBannerView* view,

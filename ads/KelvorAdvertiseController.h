@@ -190,6 +190,7 @@ protected:
     using FullScreenAd = std::shared_ptr<platform::SimulatedFullScreenAd>;
     // For a callback of one ad object: the controller while it still holds that object.
     using HeldBy = std::function<std::shared_ptr<KelvorAdvertiseController>()>;
+    // Each network controller wraps its own holder, so the controller held is a Network.
     template <typename Network> static std::function<std::shared_ptr<Network>()> as(HeldBy held) {
         return [held] { return std::static_pointer_cast<Network>(held()); };
     }
@@ -274,7 +275,7 @@ private:
     AppOpenAdBlock openAdDismissBlock_;
     AppOpenAdBlock openAdClickBlock_;
     std::optional<QDateTime> appOpenAdLoadTime_;
-    QPointer<QWidget> bannerView_;
+    QPointer<platform::SimulatedBannerView> bannerView_;
     FullScreenAd interstitial_;
     FullScreenAd appOpenAd_;
 };

@@ -6,6 +6,7 @@
 #include "ads/KelvorAdsStrategyPureTencentController.h"
 #include "ads/KelvorAdvertiseController.h"
 #include "platform/foundation/MainThread.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/services/Reachability.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 
@@ -106,7 +107,7 @@ void KelvorSplashViewController::initParluneAppOpenAd() {
     if (!controller)
         return;
     advertiseController_ = controller;
-    std::weak_ptr<platform::ViewController> weak = weak_from_this();
+    const auto weak = platform::weakSelf(this);
     controller->initConfigureInfoWithCompletion([weak](bool started) {
         whileShowing(weak, [started](KelvorSplashViewController& self) {
             if (started)
@@ -122,7 +123,7 @@ void KelvorSplashViewController::requestParluneAppOpenAd() {
         platform::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus();
     KelvorQVSettingsAppConfig::shareInstance().setInternetConnected(
         status != platform::Reachability::NetworkStatus::NotReachable);
-    std::weak_ptr<platform::ViewController> weak = weak_from_this();
+    const auto weak = platform::weakSelf(this);
     advertiseController_->requestAppOpenAdComplete(
         [weak](bool success, const std::optional<platform::Error>&) {
             // A load reported after the hand-over is kept by the controller for later use.
@@ -137,7 +138,7 @@ void KelvorSplashViewController::requestParluneAppOpenAd() {
 }
 
 void KelvorSplashViewController::presentParluneAppOpenAd() {
-    std::weak_ptr<platform::ViewController> weak = weak_from_this();
+    const auto weak = platform::weakSelf(this);
     const auto handOver = [weak] {
         whileShowing(weak, [](KelvorSplashViewController& self) {
             self.enterMainViewControllerParluneIfNeeded();
@@ -155,20 +156,20 @@ void KelvorSplashViewController::presentParluneAppOpenAd() {
         rotating->swithToNextAppOpenAdType();
 }
 
-void KelvorSplashViewController::whileShowing(const std::weak_ptr<platform::ViewController>& screen,
-                                              Action action) {
+void KelvorSplashViewController::whileShowing(
+    const std::weak_ptr<KelvorSplashViewController>& screen, Action action) {
     platform::runOnMainThreadOrPost([screen, action = std::move(action)] {
-        const auto self = std::static_pointer_cast<KelvorSplashViewController>(screen.lock());
+        const auto self = screen.lock();
         if (self && !self->hasEnteredMain_)
             action(*self);
     });
 }
 
 platform::TaskHandle KelvorSplashViewController::runLater(double seconds, Action action) {
-    std::weak_ptr<platform::ViewController> weak = weak_from_this();
+    const auto weak = platform::weakSelf(this);
     return platform::Scheduler::shared().runAfter(seconds, [weak, action = std::move(action)] {
         if (const auto self = weak.lock())
-            action(static_cast<KelvorSplashViewController&>(*self));
+            action(*self);
     });
 }
 

@@ -74,7 +74,8 @@ private:
     platform::TaskHandle runLater(double seconds, Action action);
     // Handles a controller's result on the main thread, and only while the screen exists and
     // has not handed over.
-    static void whileShowing(const std::weak_ptr<platform::ViewController>& screen, Action action);
+    static void whileShowing(const std::weak_ptr<KelvorSplashViewController>& screen,
+                             Action action);
 
     bool openAdLoadResult_ = false;
     bool hasEnteredMain_ = false;

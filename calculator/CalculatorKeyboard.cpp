@@ -33,7 +33,9 @@ bool CalculatorKeyboard::eventFilter(QObject* watched, QEvent* event) {
         return false;
     QPointer<platform::Button> button =
         view_->findChild<platform::Button*>(CalculatorKeys::objectName(*key));
-    if (!button || !button->isVisible() || !button->isEnabled())
+    // A key whose keypad is slid away still takes its presses: the typed line and the result
+    // stay in view, and only the move-up button brings the keypad back.
+    if (!button || button->isHidden() || !button->isEnabled())
         return false;
     button->setHighlighted(true);
     button->click();

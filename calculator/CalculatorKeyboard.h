@@ -10,8 +10,8 @@ class QWidget;
 // calculator key (see CalculatorKeys) presses that key's button under the screen's view, found
 // by its object name, as a tap does: the button shows pressed for a moment and its click runs
 // what a tap runs, sound and speech included. The platform's Copy shortcut (Ctrl+C) copies the
-// shown result. The view takes the keyboard focus when asked, and keeps the presses its
-// children leave unhandled.
+// shown result. Keys on a keypad that is slid away are pressed all the same. The view takes the
+// keyboard focus when asked, and keeps the presses its children leave unhandled.
 class CalculatorKeyboard : public QObject {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "calculator/OXLOClassicCalcViewController.h"
 #include "calculator/OXLOHistoryTableViewCell.h"
 #include "platform/foundation/Pasteboard.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -58,6 +59,7 @@ int OXLOClassicCalcViewController::numberOfRowsInSection(platform::TableView*, i
 platform::TableViewCell*
 OXLOClassicCalcViewController::cellForRowAtIndexPath(platform::TableView* tableView,
                                                      const platform::IndexPath& indexPath) {
+    // The only cells registered under this identifier are OXLOHistoryTableViewCells.
     auto* cell = static_cast<OXLOHistoryTableViewCell*>(
         tableView->dequeueReusableCell(QString::fromLatin1(kHistoryCellId)));
     const ComputeHistory* shown = historyPages_.at(indexPath.row);
@@ -70,8 +72,7 @@ OXLOClassicCalcViewController::cellForRowAtIndexPath(platform::TableView* tableV
     cell->noteLabel()->setText(record.noteStr());
     cell->setBackgroundColor(Qt::white);
     cell->setHistory(record);
-    cell->setDelegate(
-        std::dynamic_pointer_cast<CCHistoryTableViewCellDelegate>(shared_from_this()));
+    cell->setDelegate(platform::sharedSelf(this));
     cell->calcDateLabel()->setTextColor(Qt::black);
     cell->resultLabel()->setTextColor(Qt::black);
     cell->noteLabel()->setTextColor(Qt::black);
@@ -112,36 +113,34 @@ void OXLOClassicCalcViewController::onEditNoteForHistoryTableViewCell(
     });
     alert->addAction({KelvorOxloLocalizeUtil::localizedStringForKey(kCancelKey, kCancelDefault),
                       platform::AlertAction::Style::Cancel, nullptr});
-    const std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    const auto weakSelf = platform::weakSelf(this);
     const std::weak_ptr<platform::AlertController> weakAlert = alert;
-    alert->addAction(
-        {KelvorOxloLocalizeUtil::localizedStringForKey(kOkKey),
-         platform::AlertAction::Style::Default,
-         [weakSelf, weakAlert, record](const platform::AlertAction&) {
-             const auto shown = weakAlert.lock();
-             if (!shown || shown->textFields().isEmpty())
-                 return;
-             ComputeHistory noted = record;
-             noted.setNoteStr(shown->textFields().first()->text());
-             noted.updateRecord();
-             if (const auto self =
-                     std::static_pointer_cast<OXLOClassicCalcViewController>(weakSelf.lock()))
-                 self->reloadParluneHistoryTableViewData();
-         }});
+    alert->addAction({KelvorOxloLocalizeUtil::localizedStringForKey(kOkKey),
+                      platform::AlertAction::Style::Default,
+                      [weakSelf, weakAlert, record](const platform::AlertAction&) {
+                          const auto shown = weakAlert.lock();
+                          if (!shown || shown->textFields().isEmpty())
+                              return;
+                          ComputeHistory noted = record;
+                          noted.setNoteStr(shown->textFields().first()->text());
+                          noted.updateRecord();
+                          if (const auto self = weakSelf.lock())
+                              self->reloadParluneHistoryTableViewData();
+                      }});
     present(alert, true);
 }
 
 QList<platform::TableViewRowAction>
 OXLOClassicCalcViewController::editActionsForRowAtIndexPath(platform::TableView*,
                                                             const platform::IndexPath&) {
-    const std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    const auto weakSelf = platform::weakSelf(this);
     platform::TableViewRowAction remove;
     remove.style = platform::TableViewRowAction::Style::Normal;
     remove.title = KelvorOxloLocalizeUtil::localizedStringForKey(kDeleteKey);
     remove.backgroundColor = Qt::red;
     remove.handler = [weakSelf](const platform::TableViewRowAction&,
                                 const platform::IndexPath& row) {
-        const auto self = std::static_pointer_cast<OXLOClassicCalcViewController>(weakSelf.lock());
+        const auto self = weakSelf.lock();
         const ComputeHistory* record = self ? self->historyPages_.at(row.row) : nullptr;
         if (!record)
             return;

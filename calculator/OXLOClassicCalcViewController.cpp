@@ -12,6 +12,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Pasteboard.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EditMenu.h"
@@ -201,8 +202,7 @@ void OXLOClassicCalcViewController::viewDidLoad() {
         {{KelvorOxloLocalizeUtil::localizedStringForKey(kCopyKey, kCopyKey),
           QString::fromLatin1(OXLOHistoryTableViewCell::kCopyResultAction)}});
 
-    observeCalculatorNotifications(
-        std::static_pointer_cast<OXLOClassicCalcViewController>(shared_from_this()));
+    observeCalculatorNotifications(platform::sharedSelf(this));
     input_->tellHistoryNotices();
 }
 

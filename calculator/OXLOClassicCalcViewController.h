@@ -123,9 +123,6 @@ public:
     const std::shared_ptr<OXLOCalcTheme>& currTheme() const { return currTheme_; }
     void setCurrTheme(std::shared_ptr<OXLOCalcTheme> theme) { currTheme_ = std::move(theme); }
 
-    // What the keys type into.
-    QVCalculatorInputModel& input() const { return *input_; }
-
     // Applies the theme of currThemeType to the view, the keys and the LED display. The sound
     // key gets its "on" glyph here; updateParluneSoundButtonState corrects it.
     void updateViewParluneThemeDisplay();

@@ -10,6 +10,7 @@
 #include "calculator/themes/QVSkinUtil.h"
 #include "platform/foundation/Pasteboard.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Font.h"
@@ -124,6 +125,7 @@ int QVCaculatorViewController::numberOfRowsInSection(platform::TableView*, int) 
 platform::TableViewCell*
 QVCaculatorViewController::cellForRowAtIndexPath(platform::TableView* tableView,
                                                  const platform::IndexPath& indexPath) {
+    // The only cells registered under this identifier are QVHistoryTableViewCells.
     auto* cell = static_cast<QVHistoryTableViewCell*>(
         tableView->dequeueReusableCell(QString::fromLatin1(kHistoryCellId)));
     const ComputeHistory* row = historyPages_.at(indexPath.row);
@@ -149,8 +151,7 @@ void QVCaculatorViewController::didSelectRowAtIndexPath(platform::TableView* tab
     const ComputeHistory row = shown.at(indexPath.row);
     const qsizetype index = indexPath.row;
     const bool note = row.isNote();
-    const std::weak_ptr<QVCaculatorViewController> weak =
-        std::static_pointer_cast<QVCaculatorViewController>(shared_from_this());
+    const std::weak_ptr<QVCaculatorViewController> weak = platform::sharedSelf(this);
 
     auto sheet = std::make_shared<platform::AlertController>(
         row.caculationFormula(), QString(), platform::AlertController::Style::ActionSheet);
@@ -216,7 +217,7 @@ void QVCaculatorViewController::editNoteRow(const QList<ComputeHistory>& rows, q
 
 void QVCaculatorViewController::openNoteEditor(const std::optional<QString>& editedText) {
     auto editor = std::make_shared<AddCalcNoteViewController>();
-    editor->setDelegate(std::static_pointer_cast<QVCaculatorViewController>(shared_from_this()));
+    editor->setDelegate(platform::sharedSelf(this));
     editor->setResultStr(input_->resultStr());
     if (editedText) {
         editor->setIsEdit(true);

@@ -10,6 +10,7 @@
 #include "calculator/themes/QVSkinUtil.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -156,8 +157,7 @@ void QVCaculatorViewController::viewDidLoad() {
     reloadParluneHistoryTableViewData();
     keyboard_ = new CalculatorKeyboard(view(), [this] { resultLabel_->menuCopy(); });
 
-    observeCalculatorNotifications(
-        std::static_pointer_cast<QVCaculatorViewController>(shared_from_this()));
+    observeCalculatorNotifications(platform::sharedSelf(this));
     input_->tellHistoryNotices();
 }
 

@@ -63,8 +63,6 @@ public:
     static std::shared_ptr<QVCalculatorInputModel> create(Screen screen,
                                                           platform::OnceGuard& offlineTipGuard);
 
-    Screen screen() const { return screen_; }
-
     // Sets the outputs and shows the current typed line and result through them at once.
     void setOutputs(Outputs outputs);
 

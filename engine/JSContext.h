@@ -13,7 +13,7 @@
 // script module the context runs nothing and says why in unavailableReason().
 class JSContext {
 public:
-    static constexpr double defaultExecutionTimeLimit = 1.0;
+    static constexpr double kDefaultExecutionTimeLimit = 1.0;
 
     // Loads the shared script module on first use.
     JSContext();
@@ -32,12 +32,11 @@ public:
     std::optional<JSValue> globalNamed(const QString& name);
 
     // Seconds of processor time that one evaluation or call may use.
-    double executionTimeLimit() const { return executionTimeLimit_; }
     void setExecutionTimeLimit(double seconds);
 
 private:
     ScriptRuntime* runtime_;
     QString unavailableReason_;
     std::shared_ptr<OpaqueJSContext> context_;
-    double executionTimeLimit_ = defaultExecutionTimeLimit;
+    double executionTimeLimit_ = kDefaultExecutionTimeLimit;
 };

@@ -8,27 +8,12 @@ JSValue::JSValue(ScriptRuntime* runtime, std::shared_ptr<OpaqueJSContext> contex
 
 JSValue::JSValue(const JSValue& other) : JSValue(other.runtime_, other.context_, other.value_) {}
 
-JSValue& JSValue::operator=(const JSValue& other) {
-    if (this != &other) {
-        other.runtime_->protect(other.context_.get(), other.value_);
-        runtime_->unprotect(context_.get(), value_);
-        runtime_ = other.runtime_;
-        context_ = other.context_;
-        value_ = other.value_;
-    }
-    return *this;
-}
-
 JSValue::~JSValue() {
     runtime_->unprotect(context_.get(), value_);
 }
 
 bool JSValue::isNumber() const {
     return runtime_->isNumber(context_.get(), value_);
-}
-
-bool JSValue::isFunction() const {
-    return runtime_->isFunction(context_.get(), value_);
 }
 
 std::optional<double> JSValue::toNumber() const {

@@ -14,11 +14,10 @@ public:
     JSValue(ScriptRuntime* runtime, std::shared_ptr<OpaqueJSContext> context,
             const OpaqueJSValue* value);
     JSValue(const JSValue& other);
-    JSValue& operator=(const JSValue& other);
+    JSValue& operator=(const JSValue& other) = delete;
     ~JSValue();
 
     bool isNumber() const;
-    bool isFunction() const;
     // The value as a number; none when the conversion throws.
     std::optional<double> toNumber() const;
     // The value as text; a null text when the conversion throws.

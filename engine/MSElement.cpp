@@ -39,7 +39,7 @@ void MSElement::setParluneAppearance() {
 }
 
 size_t MSElement::hash() const {
-    return qHash(static_cast<const void*>(this));
+    return qHash(this);
 }
 
 std::shared_ptr<MSElement> MSElement::copy() const {

@@ -87,7 +87,7 @@ public:
 
     // Counts changes of any element's name or shown name, so that lookups built from names can
     // tell when they are out of date.
-    static quint64 namingGeneration() { return s_namingGeneration; }
+    static quint64 namingGeneration() { return namingGeneration_; }
 
     MSElement(const MSElement&) = default;
     MSElement& operator=(const MSElement&) = delete;
@@ -103,7 +103,7 @@ protected:
         }
         return element;
     }
-    static void noteNamingChange() { ++s_namingGeneration; }
+    static void noteNamingChange() { ++namingGeneration_; }
     // Assigns a number to an integer field; false when the value is not a number.
     template <class T> static bool assignInteger(const QVariant& value, T& field) {
         bool ok = false;
@@ -128,7 +128,7 @@ private:
     std::optional<qsizetype> originIndex_;
     QVariantMap userInfo_;
 
-    static inline quint64 s_namingGeneration = 0;
+    static inline quint64 namingGeneration_ = 0;
 };
 
 // The element as a T, or null when it is not one.

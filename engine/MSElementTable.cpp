@@ -213,6 +213,7 @@ void appendCopies(MSElementTable::Candidates& found, const QVarLengthArray<Eleme
 // Candidate lists are a handful of operators: an insertion sort keeps ties in place without
 // the buffer a library stable sort allocates.
 void sortByLevel(MSElementTable::Candidates& candidates) {
+    // Sorted only when the list holds operator copies and nothing else.
     const auto level = [](const std::shared_ptr<MSElement>& element) {
         return static_cast<const MSOperator&>(*element).level();
     };
@@ -344,6 +345,7 @@ void MSElementTable::setDefauleConflictOperator() {
 }
 
 void MSElementTable::setDefaultJSFuncTransferOp(const std::shared_ptr<MSOperator>& op) {
+    // An operator's copy is an operator of the same class.
     auto transfer = std::static_pointer_cast<MSOperator>(op->copy());
     transfer->setValue(NSError::stringWithFormat(transferNameFormat, op->name()),
                        MSElementKey::name);

@@ -4,6 +4,7 @@
 
 #include <QHashFunctions>
 
+// The transfer operator's copy is an operator like the operator copied.
 MSOperator::MSOperator(const MSOperator& other)
     : MSElement(other), opStyle_(other.opStyle_), argsCount_(other.argsCount_),
       computeBlock_(other.computeBlock_), uuid_(other.uuid()), uuidMade_(true), name_(other.name_),

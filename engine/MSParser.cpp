@@ -187,6 +187,7 @@ Failure unknownInList(const std::shared_ptr<MSElement>& element) {
 
 Failure evaluate(const MSElementList& elements, qsizetype i, MSStack<double>& values) {
     const std::shared_ptr<MSElement>& element = elements.at(i);
+    // roleInList has checked the element's class for each role, so the casts below hold.
     switch (roleInList(*element)) {
     case ListRole::Ignored:
         return {};
@@ -255,6 +256,7 @@ Failure writeApplied(const Op& op, const std::shared_ptr<MSElement>& element, Sc
     QList<MSJSItem> args = stack.pops(count).value_or(QList<MSJSItem>());
     std::reverse(args.begin(), args.end());
     Failure failed;
+    // The element is `op`, an operator.
     const std::optional<QString> text =
         MSParser::toolJSExpByOperator(std::static_pointer_cast<MSOperator>(element), args, &failed);
     if (failed)
@@ -265,6 +267,7 @@ Failure writeApplied(const Op& op, const std::shared_ptr<MSElement>& element, Sc
 
 // One step of writing a reverse-Polish list as script text.
 Failure writeScript(const std::shared_ptr<MSElement>& element, ScriptStack& stack) {
+    // roleInList has checked the element's class for each role, so the casts below hold.
     switch (roleInList(*element)) {
     case ListRole::Ignored:
         return {};

@@ -95,12 +95,12 @@ public:
     QString debugDescription() const { return description(); }
 
 private:
-    static constexpr bool holdsPointers = std::is_pointer_v<T> || requires {
+    static constexpr bool kHoldsPointers = std::is_pointer_v<T> || requires {
         typename T::element_type;
     };
 
     static bool isNone(const T& object) {
-        if constexpr (holdsPointers)
+        if constexpr (kHoldsPointers)
             return object == nullptr;
         else
             return false;

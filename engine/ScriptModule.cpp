@@ -25,7 +25,7 @@ QStringList ScriptModule::defaultCandidates() {
     const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     if (programFolder.isEmpty())
         return {};
-    const QString file = QLatin1String(fileName);
+    const QString file = QLatin1String(kFileName);
     return {programFolder + u'/' + file, programFolder + QLatin1String("/../lib/parlune/") + file};
 }
 
@@ -44,12 +44,13 @@ ScriptModule::Loaded ScriptModule::load(const QStringList& list) {
         // Never unloaded: values and contexts the runtime made live as long as the process.
         static std::deque<QLibrary> modules;
         QLibrary& module = modules.emplace_back(candidate);
+        // resolve hands out the entry point's address untyped.
         if (auto entry = reinterpret_cast<Entry>(module.resolve(kEntryPoint)))
             return {entry(), QString()};
         failures << module.errorString();
     }
     if (failures.isEmpty())
-        failures << QLatin1String(fileName) + QLatin1String(": nowhere to look for it");
+        failures << QLatin1String(kFileName) + QLatin1String(": nowhere to look for it");
     return {nullptr, QLatin1String("the script library cannot be loaded (") +
                          failures.join(QLatin1String("; ")) + u')'};
 }

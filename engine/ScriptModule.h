@@ -9,7 +9,7 @@
 // process which never runs a script never maps JavaScriptCore.
 class ScriptModule {
 public:
-    static constexpr char fileName[] = "libparlune-script.so";
+    static constexpr char kFileName[] = "libparlune-script.so";
 
     // The runtime, or none with `failure` saying why.
     struct Loaded {

@@ -35,7 +35,6 @@ public:
     virtual void protect(Context context, Value value) = 0;
     virtual void unprotect(Context context, Value value) = 0;
     virtual bool isNumber(Context context, Value value) = 0;
-    virtual bool isFunction(Context context, Value value) = 0;
     // None when the conversion throws.
     virtual std::optional<double> toNumber(Context context, Value value) = 0;
     // A null text when the conversion throws.

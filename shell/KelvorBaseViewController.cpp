@@ -4,6 +4,7 @@
 #include "ads/KelvorAdsStrategyController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -60,11 +61,10 @@ void KelvorBaseViewController::viewDidAppear(bool animated) {
     const double delay = secondsOfDelayLoadingBannerAdView();
     if (delay > 0) {
         // The hook is asked again when the delay ends; the screen is kept until then.
-        platform::Scheduler::shared().runAfter(
-            delay, [self = std::static_pointer_cast<KelvorBaseViewController>(shared_from_this())] {
-                if (self->needLoadAndShowParluneBannerView())
-                    self->fetchAndDisplayParluneBannerAdView();
-            });
+        platform::Scheduler::shared().runAfter(delay, [self = platform::sharedSelf(this)] {
+            if (self->needLoadAndShowParluneBannerView())
+                self->fetchAndDisplayParluneBannerAdView();
+        });
     } else if (needLoadAndShowParluneBannerView()) {
         fetchAndDisplayParluneBannerAdView();
     }
@@ -98,8 +98,8 @@ void KelvorBaseViewController::fetchAndShowBannerAdIfNeeded() {
 }
 
 BannerCompletion KelvorBaseViewController::bannerReceivedBlock() {
-    return [weak = std::weak_ptr<ViewController>(shared_from_this())](QWidget* banner) {
-        auto self = std::static_pointer_cast<KelvorBaseViewController>(weak.lock());
+    return [weak = platform::weakSelf(this)](QWidget* banner) {
+        auto self = weak.lock();
         if (self && banner)
             self->placeBanner(banner);
     };
@@ -264,14 +264,13 @@ void KelvorBaseViewController::viewWillTransitionToSize(
     const bool changed = !isViewLoaded() || view()->size() != size;
     if (!changed)
         return;
-    coordinator.animateAlongsideTransition(
-        [self = std::static_pointer_cast<KelvorBaseViewController>(shared_from_this())] {
-            if (!config().shouldUseAnchoredAdaptiveBannerAd() &&
-                !config().shouldReloadNewBannerViewWhenViewTransition())
-                return;
-            if (self->isRootViewShowingOnScreen() && self->needLoadAndShowParluneBannerView())
-                self->reFetchAndShowBannerView();
-        });
+    coordinator.animateAlongsideTransition([self = platform::sharedSelf(this)] {
+        if (!config().shouldUseAnchoredAdaptiveBannerAd() &&
+            !config().shouldReloadNewBannerViewWhenViewTransition())
+            return;
+        if (self->isRootViewShowingOnScreen() && self->needLoadAndShowParluneBannerView())
+            self->reFetchAndShowBannerView();
+    });
 }
 
 void KelvorBaseViewController::fitAboveBanner(QWidget* content, double bannerHeight) const {

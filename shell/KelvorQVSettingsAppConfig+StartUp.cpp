@@ -86,6 +86,7 @@ void KelvorQVSettingsAppConfig::observeInternetReachability() {
 }
 
 void KelvorQVSettingsAppConfig::reachabilityChanged(const platform::Notification& notification) {
+    // A reachability monitor posts this notification with itself as the object.
     const auto* monitor = static_cast<const Reachability*>(notification.object);
     if (!monitor)
         return;

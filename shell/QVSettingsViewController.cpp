@@ -3,6 +3,7 @@
 #include "calculator/history/HistoryRecycleBinViewController.h"
 #include "calculator/sound/QVSoundsViewController.h"
 #include "calculator/themes/QVSkinTypesViewController.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Font.h"
@@ -40,11 +41,11 @@ void QVSettingsViewController::viewDidLoad() {
     historyStr_ = KelvorOxloLocalizeUtil::localizedStringForKey(kHistoryRecord);
     changeSkinStr_ = KelvorOxloLocalizeUtil::localizedStringForKey(kChangeSkin);
     KelvorSettingsViewController::viewDidLoad();
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = platform::weakSelf(this);
     navigationItem()->setLeftBarButtonItem(platform::BarButtonItem::withImage(
         platform::Image::named(QString::fromLatin1(kCloseImage)),
         [weak] {
-            if (const auto self = std::static_pointer_cast<QVSettingsViewController>(weak.lock()))
+            if (const auto self = weak.lock())
                 self->onCloseBarItemTouched();
         },
         platform::BarButtonItem::Style::Plain, QStringLiteral("Close")));
@@ -140,9 +141,9 @@ void QVSettingsViewController::setupTableViewHeadViewDisplay() {
     header->resize(int(width), int(kHeaderHeight));
     platform::View::setBackgroundColor(header,
                                        QColor::fromRgbF(230 / 255.0, 230 / 255.0, 230 / 255.0, 1));
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = platform::weakSelf(this);
     new platform::TapGestureRecognizer(header, [weak] {
-        if (const auto self = std::static_pointer_cast<QVSettingsViewController>(weak.lock()))
+        if (const auto self = weak.lock())
             self->onHeadViewTapGestureTouched();
     });
 

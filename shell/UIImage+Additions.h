@@ -12,18 +12,6 @@ struct Location;
 // Image helpers of the shell, in a namespace named after the platform's image class.
 namespace UIImage {
 
-// Orientations of a picture as the camera reports them, numbered as the platform does.
-enum class ImageOrientation {
-    Up = 0,
-    Down = 1,
-    Left = 2,
-    Right = 3,
-    UpMirrored = 4,
-    DownMirrored = 5,
-    LeftMirrored = 6,
-    RightMirrored = 7,
-};
-
 // Metadata keys: the GPS dictionary and its entries, and the picture's orientation.
 inline constexpr char kMetadataGPSKey[] = "{GPS}";
 inline constexpr char kMetadataOrientationKey[] = "Orientation";

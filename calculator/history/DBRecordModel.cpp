@@ -17,6 +17,11 @@ constexpr const char* kKeyType = "INTEGER primary key";
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
+// SQLite hands its UTF-8 text out as unsigned char.
+const char* utf8(const unsigned char* text) {
+    return reinterpret_cast<const char*>(text);
+}
+
 const char* typeOf(const DBRecordModel::Field& field) {
     return std::visit(Overloaded{[](QString DBRecordModel::*) { return "TEXT"; },
                                  [](QByteArray DBRecordModel::*) { return "BLOB"; },
@@ -71,7 +76,7 @@ void readField(sqlite3_value* value, DBRecordModel& record, const DBRecordModel:
                LastText& last) {
     std::visit(
         Overloaded{[&](QString DBRecordModel::*m) {
-                       const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                       const auto* text = utf8(sqlite3_value_text(value));
                        const std::string_view utf8(text, size_t(sqlite3_value_bytes(value)));
                        if (utf8.empty()) {
                            record.*m = QString();
@@ -84,6 +89,7 @@ void readField(sqlite3_value* value, DBRecordModel& record, const DBRecordModel:
                        record.*m = last.text;
                    },
                    [&](QByteArray DBRecordModel::*m) {
+                       // A blob comes as untyped bytes.
                        const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
                        record.*m = QByteArray(bytes, sqlite3_value_bytes(value));
                    },
@@ -258,7 +264,7 @@ bool DBRecordModel::readLayout(DBRecordHelper& helper, sqlite3* db, const Table&
         ResetOnExit reset{st};
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            out.append(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            out.append(utf8(sqlite3_column_text(st, 1)));
         if (rc == SQLITE_DONE)
             return true;
         helper.noteFailure(rc);
@@ -298,7 +304,7 @@ bool DBRecordModel::makeTable(DBRecordHelper& helper, sqlite3* db, const Table& 
             ResetOnExit reset{info};
             int rc;
             while ((rc = sqlite3_step(info)) == SQLITE_ROW)
-                existing.append(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+                existing.append(utf8(sqlite3_column_text(info, 1)));
             if (rc != SQLITE_DONE) {
                 helper.noteFailure(rc);
                 qCWarning(lcRecordStore).noquote()
@@ -468,7 +474,7 @@ QStringList DBRecordModel::findDistinctValuesOfColumn(const Table& table, const 
         "SELECT DISTINCT " + name + " FROM " + table.name_ + ' ' + clause.toUtf8();
     QStringList texts;
     const bool ok = queryRows(table, sql, values, [&texts](sqlite3_stmt* st) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const auto* text = utf8(sqlite3_column_text(st, 0));
         texts.append(QString::fromUtf8(text, sqlite3_column_bytes(st, 0)));
     });
     return ok ? texts : QStringList();

@@ -27,6 +27,8 @@ public:
                                float DBRecordModel::*, double DBRecordModel::*>;
 
     struct Column {
+        // A record class's own member, kept as a member of the base: every record class
+        // derives from DBRecordModel, and its columns are read and written on such records.
         template <class Record, class T>
         Column(const char* columnName, T Record::*member)
             : name(columnName), field(static_cast<T DBRecordModel::*>(member)) {

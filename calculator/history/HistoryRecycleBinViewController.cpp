@@ -2,6 +2,7 @@
 
 #include "calculator/history/ComputeHistory.h"
 #include "calculator/history/HistorysByClearTimeViewController.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Label.h"
@@ -75,12 +76,11 @@ void HistoryRecycleBinViewController::commitEditingStyle(platform::TableView* ta
         return;
     tableView->setEditing(false, true);
     const QString clearTime = clearTimes_.at(indexPath.row);
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = platform::weakSelf(this);
     present(HistorysByClearTimeViewController::deleteConfirmationAlert(
                 clearTime,
                 [weak, clearTime] {
-                    const auto self =
-                        std::static_pointer_cast<HistoryRecycleBinViewController>(weak.lock());
+                    const auto self = weak.lock();
                     if (!self)
                         return;
                     self->deleteGroup(clearTime);

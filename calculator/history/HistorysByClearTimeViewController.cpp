@@ -2,6 +2,7 @@
 
 #include "calculator/CalculatorNotifications.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -42,11 +43,10 @@ HistorysByClearTimeViewController::deleteConfirmationAlert(const QString& clearT
 
 void HistorysByClearTimeViewController::viewDidLoad() {
     KelvorBaseViewController::viewDidLoad();
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = platform::weakSelf(this);
     const auto run = [weak](void (HistorysByClearTimeViewController::*action)()) {
         return [weak, action] {
-            if (const auto self =
-                    std::static_pointer_cast<HistorysByClearTimeViewController>(weak.lock()))
+            if (const auto self = weak.lock())
                 ((*self).*action)();
         };
     };
@@ -108,17 +108,15 @@ void HistorysByClearTimeViewController::onRestoreBarItemTouched() {
 }
 
 void HistorysByClearTimeViewController::onDeleteBarItemTouched() {
-    const std::weak_ptr<ViewController> weak = weak_from_this();
-    present(deleteConfirmationAlert(
-                clearTime_,
-                [weak] {
-                    const auto self =
-                        std::static_pointer_cast<HistorysByClearTimeViewController>(weak.lock());
-                    if (!self)
-                        return;
-                    DBRecordModel::deleteRecords(self->clearHistorys_);
-                    self->leave();
-                }),
+    const auto weak = platform::weakSelf(this);
+    present(deleteConfirmationAlert(clearTime_,
+                                    [weak] {
+                                        const auto self = weak.lock();
+                                        if (!self)
+                                            return;
+                                        DBRecordModel::deleteRecords(self->clearHistorys_);
+                                        self->leave();
+                                    }),
             true);
 }
 

@@ -47,6 +47,7 @@ int QVSkinTypesViewController::numberOfItemsInSection(platform::CollectionView*,
 platform::CollectionViewCell*
 QVSkinTypesViewController::cellForItemAtIndexPath(platform::CollectionView* collectionView,
                                                   const platform::IndexPath& indexPath) {
+    // The only cells registered under this identifier are SkinTypeCollectionViewCells.
     auto* cell = static_cast<SkinTypeCollectionViewCell*>(collectionView->dequeueReusableCell(
         QString::fromLatin1(SkinTypeCollectionViewCell::kReuseIdentifier)));
     const qint64 type = QVSkinUtil::allSkinTypes().at(indexPath.row);

@@ -12,6 +12,7 @@ struct Release {
 };
 using Owned = std::unique_ptr<OpaqueJSString, Release>;
 
+// JSChar and QChar are both UTF-16 code units, so the texts are handed over as they are.
 inline Owned fromQString(const QString& text) {
     return Owned(JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(text.utf16()),
                                               size_t(text.size())));

@@ -66,11 +66,6 @@ public:
 
     bool isNumber(Context context, Value value) override { return JSValueIsNumber(context, value); }
 
-    bool isFunction(Context context, Value value) override {
-        return JSValueIsObject(context, value) &&
-               JSObjectIsFunction(context, JSValueToObject(context, value, nullptr));
-    }
-
     std::optional<double> toNumber(Context context, Value value) override {
         JSValueRef thrown = nullptr;
         const double number = JSValueToNumber(context, value, &thrown);
@@ -81,6 +76,12 @@ public:
         JSValueRef thrown = nullptr;
         const JSScriptString::Owned text(JSValueToStringCopy(context, value, &thrown));
         return thrown || !text ? QString() : JSScriptString::toQString(text.get());
+    }
+
+private:
+    static bool isFunction(Context context, Value value) {
+        return JSValueIsObject(context, value) &&
+               JSObjectIsFunction(context, JSValueToObject(context, value, nullptr));
     }
 };
 

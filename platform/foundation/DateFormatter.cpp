@@ -280,6 +280,7 @@ QString DateFormatter::localizedString(const QDateTime& date, Style dateStyle, S
     const QByteArray locale = Environment::localeIdentifier().replace(u'-', u'_').toUtf8();
     const QString zone = QString::fromUtf8(Environment::timeZone().id());
     UErrorCode status = U_ZERO_ERROR;
+    // ICU's UChar and QChar are both UTF-16 code units, so texts pass between them as they are.
     const std::unique_ptr<UDateFormat, void (*)(UDateFormat*)> format(
         udat_open(icuStyle(timeStyle), icuStyle(dateStyle), locale.constData(),
                   reinterpret_cast<const UChar*>(zone.utf16()), int32_t(zone.size()), nullptr, 0,

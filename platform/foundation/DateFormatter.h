@@ -26,7 +26,6 @@ public:
     explicit DateFormatter(const QString& pattern);
 
     QString dateFormat() const { return pattern_; }
-    void setDateFormat(const QString& pattern) { pattern_ = pattern; }
 
     QString localeIdentifier() const { return localeIdentifier_; }
     // "en_US", "zh-Hans_CN"; an unknown identifier falls back to the environment's locale.

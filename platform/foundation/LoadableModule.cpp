@@ -27,6 +27,7 @@ void* LoadableModule::resolve(const QStringList& folders, const QString& fileNam
         // Kept for the life of the process; QLibrary's end does not unload it either.
         static std::deque<QLibrary> modules;
         QLibrary& module = modules.emplace_back(candidate);
+        // Handed out untyped; each caller casts it back to its own entry point's type.
         if (void* entry = reinterpret_cast<void*>(module.resolve(entryPoint)))
             return entry;
         failures << module.errorString();

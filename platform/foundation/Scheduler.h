@@ -50,7 +50,6 @@ public:
 
     // Pending work keeps the time it still had to wait, measured on the new clock.
     void setClock(std::shared_ptr<Clock> clock);
-    Clock& clock() const { return *clock_; }
 
     QDateTime now() const { return clock_->now(); }
     double uptime() const;

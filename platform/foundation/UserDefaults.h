@@ -58,13 +58,11 @@ public:
 
     bool contains(const QString& key) const;
     QStringList keys() const;
-    QVariantMap dictionaryRepresentation() const { return values_; }
 
     // An invalid value removes the key; a string list is kept as a list.
     void setObject(const QString& key, const QVariant& value);
     void setString(const QString& key, const QString& value) { setObject(key, value); }
     void setArray(const QString& key, const QVariantList& value) { setObject(key, value); }
-    void setDictionary(const QString& key, const QVariantMap& value) { setObject(key, value); }
     void setData(const QString& key, const QByteArray& value) { setObject(key, value); }
     void setDate(const QString& key, const QDateTime& value) { setObject(key, value); }
     void setInteger(const QString& key, qint64 value) { setObject(key, value); }

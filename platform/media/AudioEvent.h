@@ -37,7 +37,6 @@ public:
 class AudioEventLogFile : public AudioEventSink {
 public:
     explicit AudioEventLogFile(const QString& path);
-    bool isOpen() const { return file_.isOpen(); }
     void audioEvent(const AudioEvent& event) override;
 
 private:

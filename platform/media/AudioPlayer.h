@@ -21,12 +21,10 @@ public:
     // Goes silent at once, without callbacks.
     ~AudioPlayer();
 
-    const QString& path() const { return path_; }
     // Seconds at normal speed.
     double duration() const { return pcm_.duration(); }
 
     // The rate applies only while rate control is enabled.
-    bool enableRate() const { return enableRate_; }
     void setEnableRate(bool enable) { enableRate_ = enable; }
     float rate() const { return rate_; }
     // Kept within kMinimumRate..kMaximumRate; 1.5 plays 1.5 times as fast.

@@ -31,6 +31,7 @@ public:
 MediaStack* load() {
     using Entry = MediaStack* (*)();
     QString error;
+    // resolve hands out the entry point's address untyped.
     if (auto entry = reinterpret_cast<Entry>(LoadableModule::resolve(
             LoadableModule::defaultFolders(), QLatin1String(kModuleFile), kEntryPoint, &error)))
         return entry();

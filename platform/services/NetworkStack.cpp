@@ -29,6 +29,7 @@ NetworkStack& NetworkStack::shared() {
 NetworkStack& NetworkStack::load(const QStringList& folders) {
     using Entry = NetworkStack* (*)();
     QString error;
+    // resolve hands out the entry point's address untyped.
     if (auto entry = reinterpret_cast<Entry>(
             LoadableModule::resolve(folders, QLatin1String(kModuleFile), kEntryPoint, &error)))
         return *entry();

@@ -45,8 +45,4 @@ bool Reachability::startNotifier() {
     return true;
 }
 
-void Reachability::stopNotifier() {
-    notifier_.reset();
-}
-
 } // namespace platform

@@ -31,7 +31,6 @@ public:
     // From now on the change notification is posted whenever the system reports a change;
     // answers whether the system reports changes at all.
     bool startNotifier();
-    void stopNotifier();
     // The state PARLUNE_NETWORK forces, none when it is unset or names no state.
     static std::optional<NetworkStatus> forcedStatus();
 

@@ -32,9 +32,6 @@ struct AdNetworkBehaviour {
     AdKindBehaviour appOpen;
 
     AdKindBehaviour& kind(AdKind kind);
-    const AdKindBehaviour& kind(AdKind kind) const {
-        return const_cast<AdNetworkBehaviour*>(this)->kind(kind);
-    }
 };
 
 // What the simulated ad networks do, from the "adSimulation" entry of Settings.json among the

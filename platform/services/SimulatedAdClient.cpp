@@ -22,10 +22,7 @@ SimulatedAdClient& SimulatedAdClient::shared(AdNetwork network) {
 }
 
 bool SimulatedAdClient::registerAppID(const QString& appID) {
-    if (appID.trimmed().isEmpty())
-        return false;
-    appID_ = appID;
-    return true;
+    return !appID.trimmed().isEmpty();
 }
 
 void SimulatedAdClient::start(StartCompletion completion) {
@@ -49,9 +46,7 @@ void SimulatedAdClient::startReportingAdapters(AdapterStatusCompletion completio
 }
 
 void SimulatedAdClient::reset() {
-    appID_.clear();
     started_ = false;
-    managesAudioSession_ = true;
 }
 
 } // namespace platform

@@ -27,26 +27,22 @@ public:
 
     explicit SimulatedAdClient(AdNetwork network) : network_(network) {}
 
-    AdNetwork network() const { return network_; }
     // Answers whether the id was accepted (an empty id is not).
     bool registerAppID(const QString& appID);
-    void setAppID(const QString& appID) { appID_ = appID; }
-    QString appID() const { return appID_; }
+    // The simulated network serves every application alike; the id is not kept.
+    void setAppID(const QString&) {}
     void start(StartCompletion completion);
     // The start as a mediating client reports it: the state of each of its adapters.
     void startReportingAdapters(AdapterStatusCompletion completion);
-    bool isStarted() const { return started_; }
-    void setManagesAudioSession(bool value) { managesAudioSession_ = value; }
-    bool managesAudioSession() const { return managesAudioSession_; }
+    // Whether the client may change the audio session: the simulated ads play no sound.
+    void setManagesAudioSession(bool) {}
 
     // Back to the state of a new process (tests).
     void reset();
 
 private:
     AdNetwork network_;
-    QString appID_;
     bool started_ = false;
-    bool managesAudioSession_ = true;
 };
 
 } // namespace platform

@@ -19,7 +19,6 @@ public:
 
     void setOnClick(std::function<void()> action) { onClick_ = std::move(action); }
     void setOnClose(std::function<void()> action) { onClose_ = std::move(action); }
-    SimulatedAdView* adView() const { return adView_; }
     QAbstractButton* closeButton() const { return closeButton_; }
 
     // The page of the network's client (its class is named as the client names its pages).

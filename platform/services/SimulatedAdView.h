@@ -23,7 +23,6 @@ public:
     ~SimulatedAdView() override;
 
     AdNetwork network() const { return network_; }
-    AdKind kind() const { return kind_; }
     // "Test ad · Tencent interstitial"
     QString caption() const;
 

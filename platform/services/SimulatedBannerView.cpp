@@ -32,9 +32,9 @@ TaskHandle later(SimulatedBannerView* view, double seconds, Action action) {
 
 } // namespace
 
-SimulatedBannerView::SimulatedBannerView(AdNetwork network, const QString& adUnitID,
-                                         const QSizeF& size, QWidget* parent)
-    : SimulatedAdView(network, AdKind::Banner, parent), adUnitID_(adUnitID), adSize_(size) {
+SimulatedBannerView::SimulatedBannerView(AdNetwork network, const QString&, const QSizeF& size,
+                                         QWidget* parent)
+    : SimulatedAdView(network, AdKind::Banner, parent) {
     setGeometry(0, 0, qRound(size.width()), qRound(size.height()));
     setOnClick([this] { click(); });
 }

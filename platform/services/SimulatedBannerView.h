@@ -27,22 +27,19 @@ public:
         std::function<void()> didClick{};
     };
 
+    // Every ad unit of a simulated network serves the same test ad, so the unit id is not kept.
     SimulatedBannerView(AdNetwork network, const QString& adUnitID, const QSizeF& size,
                         QWidget* parent = nullptr);
 
-    QString adUnitID() const { return adUnitID_; }
-    QSizeF adSize() const { return adSize_; }
     void setDelegate(Delegate delegate) { delegate_ = std::move(delegate); }
-    void setKeywords(const QStringList& keywords) { keywords_ = keywords; }
-    QStringList keywords() const { return keywords_; }
-    // Seconds between two ads of a banner that refreshes itself; kept, the simulated networks
-    // serve one ad per load.
-    void setRefreshInterval(double seconds) { refreshInterval_ = seconds; }
-    double refreshInterval() const { return refreshInterval_; }
-    void setAnimated(bool animated) { animated_ = animated; }
+    // Targeting keywords: the simulated networks serve their one test ad whatever they are.
+    void setKeywords(const QStringList&) {}
+    // Seconds between two ads of a banner that refreshes itself, and whether a new ad comes in
+    // animated: the simulated networks serve one ad per load, shown at once.
+    void setRefreshInterval(double) {}
+    void setAnimated(bool) {}
 
     void load();
-    bool hasAd() const { return hasAd_; }
     // What a click on the view does.
     void click();
 
@@ -56,11 +53,6 @@ public:
 private:
     void finishLoad();
 
-    QString adUnitID_;
-    QSizeF adSize_;
-    QStringList keywords_;
-    double refreshInterval_ = 0;
-    bool animated_ = false;
     bool hasAd_ = false;
     Delegate delegate_;
     TaskHandle pendingLoad_;

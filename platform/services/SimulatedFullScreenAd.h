@@ -44,8 +44,6 @@ public:
     SimulatedFullScreenAd(const SimulatedFullScreenAd&) = delete;
     SimulatedFullScreenAd& operator=(const SimulatedFullScreenAd&) = delete;
 
-    AdNetwork network() const { return network_; }
-    AdKind kind() const { return kind_; }
     QString adUnitID() const { return adUnitID_; }
 
     void setDelegate(Delegate delegate) { delegate_ = std::move(delegate); }
@@ -53,20 +51,17 @@ public:
     void setTimeout(double seconds) { timeout_ = seconds; }
     // The ad downloads a video after its data: didDownloadVideo follows didLoad.
     void setDownloadsVideo(bool value) { downloadsVideo_ = value; }
-    // The full-screen variant of an interstitial (drawn the same).
-    void setFullScreenVariant(bool value) { fullScreenVariant_ = value; }
-    bool isFullScreenVariant() const { return fullScreenVariant_; }
-    void setVideoMuted(bool value) { videoMuted_ = value; }
-    bool isVideoMuted() const { return videoMuted_; }
-    void setAllowsCellularAutoPlay(bool value) { allowsCellularAutoPlay_ = value; }
-    bool allowsCellularAutoPlay() const { return allowsCellularAutoPlay_; }
-    void setKeywords(const QStringList& keywords) { keywords_ = keywords; }
-    QStringList keywords() const { return keywords_; }
+    // The full-screen variant of an interstitial and the video settings: the simulated ad is
+    // drawn the same either way and plays no video.
+    void setFullScreenVariant(bool) {}
+    void setVideoMuted(bool) {}
+    void setAllowsCellularAutoPlay(bool) {}
+    // Targeting keywords: the simulated networks serve their one test ad whatever they are.
+    void setKeywords(const QStringList&) {}
 
     void load();
     // Its data (and video) arrived.
     bool isLoaded() const { return loaded_; }
-    bool isPresented() const { return screen_ != nullptr; }
     // Loaded and not on screen now.
     bool isValid() const { return loaded_ && !screen_; }
     // Whether `from` can present it now.
@@ -90,10 +85,6 @@ private:
     Delegate delegate_;
     double timeout_ = 0;
     bool downloadsVideo_ = false;
-    bool fullScreenVariant_ = false;
-    bool videoMuted_ = false;
-    bool allowsCellularAutoPlay_ = false;
-    QStringList keywords_;
     bool loaded_ = false;
     TaskHandle pendingLoad_;
     std::shared_ptr<SimulatedAdScreen> screen_;

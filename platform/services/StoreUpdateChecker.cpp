@@ -143,9 +143,7 @@ void StoreUpdateChecker::showAlert(const QString& version, quint64 trackId) {
     if (const std::shared_ptr<AlertController> shown = visibleAlert_.lock();
         shown && shown->presentingViewController())
         return;
-    std::shared_ptr<ViewController> presenter = presenting_.lock();
-    if (!presenter && provider_)
-        presenter = provider_();
+    const std::shared_ptr<ViewController> presenter = provider_ ? provider_() : nullptr;
     if (!presenter) {
         qCInfo(lcParlune) << "update checker: nowhere to show the update to" << version;
         return;

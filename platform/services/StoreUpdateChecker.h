@@ -41,18 +41,13 @@ public:
 
     static StoreUpdateChecker& shared();
 
-    AlertType alertType() const { return alertType_; }
     void setAlertType(AlertType type) { alertType_ = type; }
 
     // The lookup host and the store host (deployment settings, see StoreLookup::origin) and
     // the application's store id (0: looked up by bundle identifier).
     void setStore(const QString& lookupHost, const QString& storeHost, quint64 appStoreID);
-    // Where the alert is shown: the given controller while one is set and alive, else the
-    // provider's answer. With neither there is no alert.
+    // Where the alert is shown: the provider's answer. Without one there is no alert.
     void setPresenterProvider(PresenterProvider provider) { provider_ = std::move(provider); }
-    void setPresentingViewController(const std::shared_ptr<ViewController>& controller) {
-        presenting_ = controller;
-    }
     // The lookup is given up after this long on the scheduler's clock.
     void setTimeoutSeconds(double seconds) { timeoutSeconds_ = seconds; }
 
@@ -79,7 +74,6 @@ private:
     QString storeHost_;
     quint64 appStoreID_ = 0;
     PresenterProvider provider_;
-    std::weak_ptr<ViewController> presenting_;
     double timeoutSeconds_ = 60;
     bool checking_ = false;
     std::weak_ptr<AlertController> visibleAlert_;

@@ -38,10 +38,6 @@ void ActivityIndicatorView::stopAnimating() {
     hide();
 }
 
-bool ActivityIndicatorView::isAnimating() const {
-    return spin_->state() == QAbstractAnimation::Running;
-}
-
 QSize ActivityIndicatorView::sizeHint() const {
     return style_ == Style::Large ? QSize(37, 37) : QSize(20, 20);
 }

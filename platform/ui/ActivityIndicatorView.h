@@ -16,11 +16,9 @@ public:
     explicit ActivityIndicatorView(Style style = Style::Medium, QWidget* parent = nullptr);
 
     void setColor(const QColor& color);
-    QColor color() const { return color_; }
 
     void startAnimating();
     void stopAnimating();
-    bool isAnimating() const;
 
     QSize sizeHint() const override;
 

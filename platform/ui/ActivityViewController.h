@@ -36,7 +36,6 @@ public:
 
     const QVariantList& activityItems() const { return activityItems_; }
     void setExcludedActivityTypes(const QList<ActivityType>& types) { excluded_ = types; }
-    const QList<ActivityType>& excludedActivityTypes() const { return excluded_; }
     // What the sheet offers for its items, in order, without the excluded kinds.
     QList<ActivityType> availableActivityTypes() const;
     // The button title of a kind (English until set) and of the cancel button.

@@ -125,6 +125,7 @@ void AlertController::loadView() {
     setView(root);
 
     box_ = makeBox(root);
+    // makeBox lays every box out as a column.
     auto* layout = static_cast<QVBoxLayout*>(box_->layout());
     const bool sheet = style_ == Style::ActionSheet;
     if (!alertTitle_.isEmpty() || !message_.isEmpty()) {
@@ -200,7 +201,7 @@ void AlertController::loadView() {
     }
     cancelBox_ = makeBox(root);
     cancelBox_->layout()->addWidget(buttons_[cancel]);
-    static_cast<Button*>(buttons_[cancel])->setTitleFont(Font::system(20, QFont::DemiBold));
+    buttons_[cancel]->setTitleFont(Font::system(20, QFont::DemiBold));
 }
 
 void AlertController::viewDidLayoutSubviews() {

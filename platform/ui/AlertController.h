@@ -12,6 +12,8 @@ class QLineEdit;
 
 namespace platform {
 
+class Button;
+
 // A choice offered by an alert.
 struct AlertAction {
     enum class Style { Default, Cancel, Destructive };
@@ -70,7 +72,7 @@ private:
     QList<AlertAction> actions_;
     QList<std::function<void(QLineEdit*)>> fieldSetups_;
     QList<QPointer<QLineEdit>> fields_;
-    QList<QAbstractButton*> buttons_;
+    QList<Button*> buttons_;
     QPointer<QWidget> sourceView_;
     QRect sourceRect_;
     QWidget* box_ = nullptr;

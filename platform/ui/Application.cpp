@@ -174,6 +174,7 @@ bool Application::isNewInput(QEvent* event) {
     // One input reaches the window, then the widget under it and, unless taken, its parents;
     // every copy has the same time and place. Mouse events that Qt makes from touches repeat
     // a touch already seen.
+    // Asked only for the event types isInput lets through, all of them input events.
     auto* input = static_cast<QInputEvent*>(event);
     QPointF position;
     if (event->isPointerEvent()) {

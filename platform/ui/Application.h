@@ -40,7 +40,6 @@ class Event {
 public:
     explicit Event(QEvent* event) : event_(event) {}
 
-    QEvent* qtEvent() const { return event_; }
     bool hasTouches() const { return anyTouchPhase().has_value(); }
     // The phase of one of the event's touches (the first), none for events without touches.
     std::optional<TouchPhase> anyTouchPhase() const;

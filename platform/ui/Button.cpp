@@ -30,10 +30,6 @@ void Button::setTitle(const QString& title, int state) {
     update();
 }
 
-QString Button::title(int state) const {
-    return titles_.value(state);
-}
-
 QString Button::currentTitle() const {
     return forState(titles_, this->state());
 }

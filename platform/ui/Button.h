@@ -24,7 +24,6 @@ public:
     explicit Button(QWidget* parent = nullptr);
 
     void setTitle(const QString& title, int state = Normal);
-    QString title(int state = Normal) const;
     QString currentTitle() const;
 
     void setTitleColor(const QColor& color, int state = Normal);
@@ -36,7 +35,6 @@ public:
 
     // The image is drawn at its own size times this scale (1 by default), within the button.
     void setImageScale(double scale);
-    double imageScale() const { return imageScale_; }
 
     void setBackgroundImage(const Image& image, int state = Normal);
     Image backgroundImage(int state = Normal) const;

@@ -23,7 +23,6 @@ public:
 
     QString reuseIdentifier() const { return reuseIdentifier_; }
     virtual void setSelected(bool selected);
-    bool isSelected() const { return selected_; }
 
 protected:
     virtual void prepareForReuse();
@@ -69,10 +68,8 @@ public:
     void setDataSource(CollectionViewDataSource* dataSource) { dataSource_ = dataSource; }
     void setDelegate(CollectionViewDelegate* delegate) { delegate_ = delegate; }
 
-    void setItemSize(const QSizeF& size) { itemSize_ = size; }
     QSizeF itemSize() const { return itemSize_; }
     void setMinimumInteritemSpacing(double spacing) { interitem_ = spacing; }
-    void setMinimumLineSpacing(double spacing) { line_ = spacing; }
     void setSectionInset(const QMargins& inset) { inset_ = inset; }
     void setBackgroundColor(const QColor& color);
 

@@ -14,7 +14,6 @@ public:
     static QColor label() { return QColor(0, 0, 0); }
     static QColor secondaryLabel() { return QColor(60, 60, 67, 153); }
     static QColor separator() { return QColor(60, 60, 67, 74); }
-    static QColor secondarySystemFill() { return QColor(120, 120, 128, 41); }
     static QColor systemGray() { return QColor(142, 142, 147); }
     static QColor systemRed() { return QColor(255, 59, 48); }
     static QColor tint() { return QColor(0, 122, 255); }

@@ -67,14 +67,6 @@ Image Image::named(const QString& name) {
     return image;
 }
 
-Image Image::fromFile(const QString& path) {
-    Image image;
-    const QString base = QFileInfo(path).completeBaseName();
-    const double scale = base.endsWith("@3x") ? 3 : base.endsWith("@2x") ? 2 : 1;
-    image.data_ = loadFile(path, scale);
-    return image;
-}
-
 Image Image::fromPixmap(const QPixmap& pixmap) {
     Image image;
     if (pixmap.isNull())

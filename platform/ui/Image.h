@@ -20,7 +20,6 @@ public:
     // Resources by name: "NAME@3x.png", "NAME@2x.png", "NAME.png" or "NAME.svg" below the
     // resources folder, the sharpest PNG first. An unknown name answers a null image.
     static Image named(const QString& name);
-    static Image fromFile(const QString& path);
     static Image fromPixmap(const QPixmap& pixmap);
 
     bool isNull() const { return !data_; }

@@ -20,11 +20,9 @@ public:
     const Image& image() const { return image_; }
 
     void setContentMode(ContentMode mode);
-    ContentMode contentMode() const { return mode_; }
 
     // Rounds the corners and clips the image to them.
     void setCornerRadius(double radius);
-    double cornerRadius() const { return radius_; }
 
     QSize sizeHint() const override;
 

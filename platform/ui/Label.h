@@ -31,12 +31,9 @@ public:
 
     // 0: as many lines as the text needs; 1: one line.
     void setNumberOfLines(int lines);
-    int numberOfLines() const { return lines_; }
 
     void setAdjustsFontSizeToFitWidth(bool adjusts);
-    bool adjustsFontSizeToFitWidth() const { return adjusts_; }
     void setMinimumScaleFactor(double factor);
-    double minimumScaleFactor() const { return minimumScale_; }
 
     // The font size the text is drawn with now (smaller than font() when it had to shrink).
     double effectiveFontSize() const;

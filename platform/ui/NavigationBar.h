@@ -24,7 +24,6 @@ public:
 
     Label* titleLabel() const { return title_; }
     Button* backButton() const { return backButton_; }
-    const QList<Button*>& leftButtons() const { return left_; }
     // From the right edge inwards, as the items are listed.
     const QList<Button*>& rightButtons() const { return right_; }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/NavigationController.h"
 
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
@@ -88,7 +89,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
     view->show();
     view->raise();
     updateBar();
-    auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
+    auto self = platform::sharedSelf(this);
     auto finish = [self, from, controller, onScreen](bool) {
         if (QWidget* fromView = from->viewIfLoaded())
             fromView->hide();

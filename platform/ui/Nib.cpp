@@ -19,10 +19,6 @@ void Nib::registerNib(const QString& name, Recipe recipe) {
     recipes().insert(name, std::move(recipe));
 }
 
-bool Nib::contains(const QString& name) {
-    return recipes().contains(name);
-}
-
 QList<QObject*> Nib::instantiate(const QString& name, QObject* owner) {
     const auto found = recipes().constFind(name);
     if (found == recipes().constEnd() || !*found) {

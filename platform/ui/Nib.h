@@ -15,7 +15,6 @@ public:
     using Recipe = std::function<QList<QObject*>(QObject* owner)>;
 
     static void registerNib(const QString& name, Recipe recipe);
-    static bool contains(const QString& name);
 
     // The top-level objects of the named interface, built for `owner`; none for an unknown name.
     static QList<QObject*> instantiate(const QString& name, QObject* owner);

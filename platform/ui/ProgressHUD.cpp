@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <QPointer>
 
+#include <initializer_list>
+
 namespace platform {
 
 namespace {
@@ -77,8 +79,7 @@ void ProgressHUD::applyTouchMode() {
     // A toast only informs, texts included; a waiting view keeps the screen from being used
     // meanwhile.
     const bool passThrough = mode_ == Mode::Text;
-    for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(indicator_),
-                          static_cast<QWidget*>(label_), static_cast<QWidget*>(details_)})
+    for (QWidget* part : std::initializer_list<QWidget*>{this, indicator_, label_, details_})
         part->setAttribute(Qt::WA_TransparentForMouseEvents, passThrough);
 }
 

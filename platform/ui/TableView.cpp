@@ -211,9 +211,10 @@ void TableView::placeSectionViews() {
     const int width = viewport()->width();
     for (int s = 0; s < numberOfSections(); ++s) {
         const SectionLayout& section = sections_[s];
-        const auto make = [&](const QString& title, int top, int height, bool header) {
+        const auto make = [&](const QString& title, int top, int height,
+                              bool header) -> TableViewHeaderFooterView* {
             if (title.isEmpty())
-                return static_cast<TableViewHeaderFooterView*>(nullptr);
+                return nullptr;
             auto* view = new TableViewHeaderFooterView(canvas_);
             view->setGeometry(0, top, width, height);
             view->textLabel()->setText(title);

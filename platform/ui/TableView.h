@@ -105,7 +105,6 @@ public:
     explicit TableView(Style style = Style::Plain, QWidget* parent = nullptr);
     ~TableView() override;
 
-    Style style() const { return style_; }
     void setDataSource(TableViewDataSource* dataSource) { dataSource_ = dataSource; }
     void setDelegate(TableViewDelegate* delegate) { delegate_ = delegate; }
 
@@ -123,9 +122,7 @@ public:
 
     void setRowHeight(double height) { rowHeight_ = height; }
     double rowHeight() const { return rowHeight_; }
-    void setSectionHeaderHeight(double height) { headerHeight_ = height; }
     double sectionHeaderHeight() const { return headerHeight_; }
-    void setSectionFooterHeight(double height) { footerHeight_ = height; }
     double sectionFooterHeight() const { return footerHeight_; }
 
     void setSeparatorStyle(SeparatorStyle style);
@@ -137,7 +134,6 @@ public:
     void setTableHeaderView(QWidget* view);
     QWidget* tableHeaderView() const { return header_; }
     void setTableFooterView(QWidget* view);
-    QWidget* tableFooterView() const { return footer_; }
 
     void setContentInset(const QMargins& inset);
     QMargins contentInset() const { return inset_; }

@@ -23,7 +23,6 @@ public:
     explicit TableViewCell(Style style = Style::Default, const QString& reuseIdentifier = {},
                            QWidget* parent = nullptr);
 
-    Style style() const { return style_; }
     QString reuseIdentifier() const { return reuseIdentifier_; }
 
     QWidget* contentView() const { return content_; }
@@ -40,7 +39,6 @@ public:
     virtual void setSelected(bool selected, bool animated = false);
     bool isSelected() const { return selected_; }
     void setHighlighted(bool highlighted);
-    bool isHighlighted() const { return highlighted_; }
 
     // Edit-menu actions this row answers itself (the table's delegate gets the others).
     virtual bool canPerformAction(const QString& action);

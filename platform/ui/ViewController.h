@@ -121,7 +121,6 @@ public:
     QRect presentedFrame(const QRect& bounds) const;
 
 private:
-    friend class ControllerView;
     friend class Window;
 
     std::shared_ptr<ViewController> outermost();

@@ -148,7 +148,28 @@ TEST_P(BothScreens, ALongResultIsWhollyDrawnOrVisiblyShortened) {
     }
 }
 
+// The themed screen's keypad slid down out of sight: typed keys still go into the line, and the
+// keypad stays down until its move-up button brings it back.
+class ThemedScreen : public BothScreens {};
+
+TEST_P(ThemedScreen, TheKeyboardWorksWhileTheKeypadIsSlidAway) {
+    auto* themed = dynamic_cast<OXLOClassicCalcViewController*>(screen.get());
+    ASSERT_NE(themed, nullptr);
+    themed->historyButton()->click();
+    clock->advance(OXLOClassicCalcViewController::kKeyboardSlideSeconds);
+    ASSERT_FALSE(themed->keyboardView()->isVisible());
+
+    type(QStringLiteral("2+3\n"));
+    EXPECT_EQ(line(), "2+3=");
+    EXPECT_EQ(resultLabel()->text(), "5");
+    EXPECT_EQ(stored(), QStringList{"2+3=5"});
+    clock->advance(CalculatorKeyboard::kPressedSeconds);
+    EXPECT_TRUE(themed->isKeyboardViewMovedDown());
+    EXPECT_FALSE(themed->keyboardView()->isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(ColourSkinAndThemed, BothScreens, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Themed" : "ColourSkin"; });
+INSTANTIATE_TEST_SUITE_P(Themed, ThemedScreen, ::testing::Values(true));
 
 } // namespace

@@ -197,11 +197,13 @@ const KeyCase kKeyCases[] = {
     {"1÷3=", "1÷3=", "0.333333", {"1÷3=0.333333"}},
     {"10÷4=", "10÷4=", "2.5", {"10÷4=2.5"}},
     {".1+.2=", "0.1+0.2=", "0.3", {"0.1+0.2=0.3"}},
-    // "%" ends the line, so it works as percent and equals; a new digit starts afresh.
+    // "%" ends the line, so it works as percent and equals; a new digit starts afresh. It
+    // follows only a number: after an operator, ")" included, it is ignored.
     {"50+10%", "50+10%=", "55", {"50+10%=55"}},
     {"200=%", "200%=", "2", {"200=200", "200%=2"}},
     {"0.%=", "0%=", "0", {"0%=0"}},
     {"5+%", "5+", "5", {}},
+    {"(2+3)%", "(2+3)", "5", {}},
     // After "=" a digit, point or "(" starts a new line.
     {"3=5", "5", "5", {"3=3"}},
     {"3=.", "0.", "0.", {"3=3"}},

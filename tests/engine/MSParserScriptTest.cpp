@@ -17,7 +17,7 @@ protected:
     JSContext& context = table.jsContext();
 
     void TearDown() override {
-        context.setExecutionTimeLimit(JSContext::defaultExecutionTimeLimit);
+        context.setExecutionTimeLimit(JSContext::kDefaultExecutionTimeLimit);
         EngineTableTest::TearDown();
     }
 

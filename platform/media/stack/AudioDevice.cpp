@@ -30,6 +30,8 @@ protected:
         render_(mix_.data(), frames);
         for (qint64 i = 0; i < frames; ++i) {
             const float value = std::clamp(mix_[size_t(i)], -1.0f, 1.0f);
+            // The buffer holds samples of the format the device was opened with, one of the
+            // two that chooseFormat picks.
             for (int c = 0; c < channels; ++c) {
                 if (format_.sampleFormat() == QAudioFormat::Float)
                     reinterpret_cast<float*>(data)[i * channels + c] = value;

@@ -13,6 +13,7 @@ namespace {
 constexpr int kSpeechBufferMilliseconds = 20;
 
 int synthCallback(short* wav, int count, espeak_EVENT* events) {
+    // The user data is the chunk synthesize hands to espeak_Synth.
     const auto* chunk = static_cast<const MediaStack::Chunk*>(events->user_data);
     if (wav && count > 0 && chunk)
         (*chunk)(std::span<const short>(wav, size_t(count)));
@@ -130,6 +131,7 @@ bool LibraryMediaStack::setSpeechVoice(const QString& identifier) {
 bool LibraryMediaStack::synthesize(const QString& text, int wordsPerMinute, const Chunk& chunk) {
     espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
     const QByteArray utf8 = text.toUtf8();
+    // espeak carries the user data as a plain pointer; synthCallback only reads the chunk.
     const espeak_ERROR result =
         espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
                      espeakCHARS_UTF8, nullptr, const_cast<Chunk*>(&chunk));

@@ -20,6 +20,7 @@ void boxPass(QImage& image, int radius, bool horizontal) {
     const int length = horizontal ? image.width() : image.height();
     std::vector<QRgb> line(length);
     for (int l = 0; l < lines; ++l) {
+        // The lines of a 32-bit ARGB image are arrays of QRgb.
         const auto at = [&](int i) -> QRgb& {
             return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(l))[i]
                               : reinterpret_cast<QRgb*>(image.scanLine(i))[l];
