@@ -16,8 +16,15 @@ void SpeechSynthesizer::speakUtterance(std::shared_ptr<SpeechUtterance> utteranc
     track_.output().logEvent(
         AudioEvent::speech(utterance->speechString(), utterance->rate(), voice.language()));
     queue_.push_back(utterance);
-    SpeechUtterance spoken = *utterance;
-    spoken.setVoice(voice);
+    // Each utterance is made into sound when its turn comes: made at once, a long queue (results
+    // asked for faster than they are spoken) would hold all of its sound in memory.
+    if (queue_.size() == 1)
+        speakFront();
+}
+
+void SpeechSynthesizer::speakFront() {
+    SpeechUtterance spoken = *queue_.front();
+    spoken.setVoice(spoken.voice().value_or(SpeechVoice::defaultVoice()));
     synthesize(spoken);
     track_.whenPlayed([this] { finished(); });
 }
@@ -46,6 +53,8 @@ void SpeechSynthesizer::synthesize(const SpeechUtterance& utterance) {
 void SpeechSynthesizer::finished() {
     const auto utterance = queue_.front();
     queue_.pop_front();
+    if (!queue_.empty())
+        speakFront();
     if (didFinish_)
         didFinish_(utterance);
 }

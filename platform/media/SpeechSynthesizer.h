@@ -31,6 +31,7 @@ public:
     void setDidCancelUtterance(UtteranceCallback callback) { didCancel_ = std::move(callback); }
 
 private:
+    void speakFront();
     void synthesize(const SpeechUtterance& utterance);
     void finished();
 
