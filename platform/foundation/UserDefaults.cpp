@@ -339,10 +339,17 @@ QVariantMap UserDefaults::readFile() {
         return {};
     }
     QString damage;
-    if (!readsCleanly(file.readAll()))
+    const QByteArray bytes = file.readAll();
+    if (!readsCleanly(bytes))
         damage = QStringLiteral("it is not a whole settings file");
     file.close();
-    QSettings settings(path_, QSettings::IniFormat);
+    // QSettings keeps what it parsed per path and parses again only when the file's size or
+    // time changes; two writes of one size within the file system's time step would read as
+    // the first. A copy under a name of its own is always parsed afresh; without one, the file
+    // itself is read.
+    QTemporaryFile copy;
+    const bool copied = copy.open() && copy.write(bytes) == bytes.size() && copy.flush();
+    QSettings settings(copied ? copy.fileName() : path_, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         damage = QStringLiteral("it is not a valid settings file");
     // Every value that reads is kept, whatever the others hold.

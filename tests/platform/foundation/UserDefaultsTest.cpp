@@ -185,6 +185,23 @@ TEST_F(UserDefaultsTest, UnsavedWritesAreFlushedOnDestructionAndAtQuit) {
     EXPECT_TRUE(UserDefaults(path()).keys().isEmpty());
 }
 
+TEST_F(UserDefaultsTest, AWriteOfTheSameSizeWithinOneFileTimeStepReadsBack) {
+    UserDefaults writer(path());
+    writer.setInteger("Key_ViewAppear_For_FullAds", 1);
+    ASSERT_TRUE(writer.synchronize());
+    EXPECT_EQ(UserDefaults(path()).integer("Key_ViewAppear_For_FullAds"), 1);
+    const QDateTime written = QFileInfo(path()).lastModified();
+
+    // A file system with a coarse clock gives the second write the first one's time.
+    writer.setInteger("Key_ViewAppear_For_FullAds", 2);
+    ASSERT_TRUE(writer.synchronize());
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(UserDefaults(path()).integer("Key_ViewAppear_For_FullAds"), 2);
+}
+
 TEST_F(UserDefaultsTest, OnlyAChangedValueIsWrittenAgain) {
     UserDefaults writer(path());
     writer.setInteger("keySelectButtonSound", 3);
