@@ -4,6 +4,7 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/services/NetworkStack.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -48,11 +49,12 @@ void deliverSoon(StoreLookup::Completion completion, StoreLookup::Response respo
                                  response = std::move(response)] { completion(response); });
 }
 
-// One lookup in flight: it ends once, by the reply or the time-out.
+// One lookup in flight: it ends once, by the reply or the time-out. The application owns it
+// meanwhile, so that one still waiting when the program ends goes with it.
 class Lookup : public QObject {
 public:
     Lookup(const QUrl& url, StoreLookup::Completion completion, double timeoutSeconds)
-        : url_(url), completion_(std::move(completion)) {
+        : QObject(QCoreApplication::instance()), url_(url), completion_(std::move(completion)) {
         QPointer<Lookup> self(this);
         transfer_ = NetworkStack::shared().get(url, StoreLookup::kMaximumReplyBytes,
                                                [self](NetworkStack::Reply reply) {

@@ -2,6 +2,7 @@
 #include "platform/ui/UrlOpener.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <gtest/gtest.h>
 
@@ -16,5 +17,13 @@ int main(int argc, char** argv) {
         return false;
     });
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A network reply a test left aborted or unanswered is ended by Qt's network thread through
+    // queued events; a thread that quits with them pending leaves its transfer behind.
+    // Turning the loop a moment lets that thread end it before the application goes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QDeadlineTimer settled(100);
+    while (!settled.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return result;
 }
