@@ -29,12 +29,10 @@ public:
 };
 
 MediaStack* load() {
-    using Entry = MediaStack* (*)();
     QString error;
-    // resolve hands out the entry point's address untyped.
-    if (auto entry = reinterpret_cast<Entry>(LoadableModule::resolve(
-            LoadableModule::defaultFolders(), QLatin1String(kModuleFile), kEntryPoint, &error)))
-        return entry();
+    if (MediaStack* stack = LoadableModule::instance<MediaStack>(
+            LoadableModule::defaultFolders(), QLatin1String(kModuleFile), kEntryPoint, &error))
+        return stack;
     qCWarning(lcParlune).noquote()
         << "sound: no sound libraries (" << error << ") - the program stays silent";
     static MissingMediaStack missing;

@@ -27,12 +27,10 @@ NetworkStack& NetworkStack::shared() {
 }
 
 NetworkStack& NetworkStack::load(const QStringList& folders) {
-    using Entry = NetworkStack* (*)();
     QString error;
-    // resolve hands out the entry point's address untyped.
-    if (auto entry = reinterpret_cast<Entry>(
-            LoadableModule::resolve(folders, QLatin1String(kModuleFile), kEntryPoint, &error)))
-        return *entry();
+    if (NetworkStack* stack = LoadableModule::instance<NetworkStack>(
+            folders, QLatin1String(kModuleFile), kEntryPoint, &error))
+        return *stack;
     qCWarning(lcParlune).noquote()
         << "network: no network libraries (" << error << ") - the program stays offline";
     static MissingNetworkStack missing;

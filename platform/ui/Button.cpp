@@ -172,7 +172,8 @@ void Button::paintEvent(QPaintEvent*) {
     QSizeF glyphSize = glyph.size() * imageScale_;
     if (glyphSize.width() > width() || glyphSize.height() > height())
         glyphSize.scale(size(), Qt::KeepAspectRatio);
-    const double textWidth = title.isEmpty() ? 0 : laidOutTitle(title).size().width();
+    const QStaticText& laidOut = titleLayout_.get(title, font());
+    const double textWidth = title.isEmpty() ? 0 : laidOut.size().width();
     // Image and title side by side, centred together.
     double x = (width() - glyphSize.width() - textWidth) / 2;
     if (!glyph.isNull()) {
@@ -182,19 +183,8 @@ void Button::paintEvent(QPaintEvent*) {
     if (!title.isEmpty()) {
         painter.setPen(forState(titleColors_, state()));
         painter.setFont(font());
-        painter.drawStaticText(QPointF(x, (height() - titleLayout_.size().height()) / 2),
-                               titleLayout_);
+        painter.drawStaticText(QPointF(x, (height() - laidOut.size().height()) / 2), laidOut);
     }
-}
-
-const QStaticText& Button::laidOutTitle(const QString& title) {
-    if (titleLayout_.text() != title || titleLayoutFont_ != font()) {
-        titleLayout_.setTextFormat(Qt::PlainText);
-        titleLayout_.setText(title);
-        titleLayout_.prepare(QTransform(), font());
-        titleLayoutFont_ = font();
-    }
-    return titleLayout_;
 }
 
 } // namespace platform

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/ui/Image.h"
+#include "platform/ui/KeptTextLayout.h"
 
 #include <QAbstractButton>
 #include <QColor>
-#include <QFont>
 #include <QHash>
-#include <QStaticText>
 
 #include <functional>
 
@@ -70,7 +69,6 @@ private:
     template <typename T> T forState(const QHash<int, T>& table, int state) const;
     void followDown();
     void withPaintDeferred(const std::function<void()>& handle);
-    const QStaticText& laidOutTitle(const QString& title);
 
     QHash<int, QString> titles_;
     QHash<int, QColor> titleColors_;
@@ -85,8 +83,7 @@ private:
     bool selected_ = false;
     long tag_ = 0;
     // A key repaints on every press and release; its title is laid out once per text and font.
-    QStaticText titleLayout_;
-    QFont titleLayoutFont_;
+    KeptTextLayout titleLayout_;
 };
 
 } // namespace platform

@@ -216,19 +216,8 @@ void Label::paintEvent(QPaintEvent* event) {
 void Label::drawLaidOut(QPainter& painter, const QRect& area, const QString& text,
                         const QFont& font) {
     const bool wraps = lines_ != 1;
-    if (layout_.text() != text || layoutFont_ != font || layoutAlignment_ != alignment() ||
-        (wraps && layout_.textWidth() != area.width())) {
-        QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
-        option.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::NoWrap);
-        layout_.setTextFormat(Qt::PlainText);
-        layout_.setTextOption(option);
-        layout_.setTextWidth(wraps ? area.width() : -1);
-        layout_.setText(text);
-        layout_.prepare(QTransform(), font);
-        layoutFont_ = font;
-        layoutAlignment_ = alignment();
-    }
-    const QSizeF size = layout_.size();
+    const QStaticText& laidOut = layout_.get(text, font, alignment(), wraps ? area.width() : -1);
+    const QSizeF size = laidOut.size();
     // Wrapped lines are aligned within the width by the layout itself.
     double x = area.left();
     if (!wraps && (alignment() & Qt::AlignRight))
@@ -240,7 +229,7 @@ void Label::drawLaidOut(QPainter& painter, const QRect& area, const QString& tex
         y = area.bottom() + 1 - size.height();
     else if (alignment() & Qt::AlignVCenter)
         y = area.top() + (area.height() - size.height()) / 2;
-    painter.drawStaticText(QPointF(x, y), layout_);
+    painter.drawStaticText(QPointF(x, y), laidOut);
 }
 
 } // namespace platform

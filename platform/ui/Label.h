@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/ui/KeptTextLayout.h"
+
 #include <QFont>
 #include <QHash>
 #include <QLabel>
-#include <QStaticText>
 
 #include <functional>
 
@@ -73,11 +74,7 @@ private:
     Qt::TextElideMode lineBreakMode_ = Qt::ElideNone;
     mutable QFont measuredFont_;
     mutable QHash<QString, double> pieceWidths_;
-    // A label repaints far more often than its text changes (a key's press look, a row that
-    // scrolls past): the text is laid out once and drawn from the layout.
-    QStaticText layout_;
-    QFont layoutFont_;
-    Qt::Alignment layoutAlignment_;
+    KeptTextLayout layout_;
 };
 
 } // namespace platform
