@@ -11,17 +11,14 @@ KelvorAdsStrategyInTurnAdmobBytedanceAdController::
            {AdNetworkTypeBytedance, std::make_shared<KelvorAdsStrategyPureBytedanceController>()}},
           AdNetworkTypeAdmob, AdNetworkTypeBytedance) {}
 
-// memberFor answers the strategy made for that network above, of the class asked for.
 std::shared_ptr<KelvorAdsStrategyPureAdmobController>
 KelvorAdsStrategyInTurnAdmobBytedanceAdController::pureAdmobAdController() const {
-    return std::static_pointer_cast<KelvorAdsStrategyPureAdmobController>(
-        memberFor(AdNetworkTypeAdmob));
+    return memberAs<KelvorAdsStrategyPureAdmobController>(AdNetworkTypeAdmob);
 }
 
 std::shared_ptr<KelvorAdsStrategyPureBytedanceController>
 KelvorAdsStrategyInTurnAdmobBytedanceAdController::pureBytedanceAdController() const {
-    return std::static_pointer_cast<KelvorAdsStrategyPureBytedanceController>(
-        memberFor(AdNetworkTypeBytedance));
+    return memberAs<KelvorAdsStrategyPureBytedanceController>(AdNetworkTypeBytedance);
 }
 
 AdNetworkType KelvorAdsStrategyInTurnAdmobBytedanceAdController::nextInitBannerAdsType() const {

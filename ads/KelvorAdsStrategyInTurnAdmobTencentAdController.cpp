@@ -12,17 +12,14 @@ KelvorAdsStrategyInTurnAdmobTencentAdController::KelvorAdsStrategyInTurnAdmobTen
           AdNetworkTypeAdmob,
           platform::Window::isPadIdiom() ? AdNetworkTypeAdmob : AdNetworkTypeTencent) {}
 
-// memberFor answers the strategy made for that network above, of the class asked for.
 std::shared_ptr<KelvorAdsStrategyPureAdmobController>
 KelvorAdsStrategyInTurnAdmobTencentAdController::admobAdController() const {
-    return std::static_pointer_cast<KelvorAdsStrategyPureAdmobController>(
-        memberFor(AdNetworkTypeAdmob));
+    return memberAs<KelvorAdsStrategyPureAdmobController>(AdNetworkTypeAdmob);
 }
 
 std::shared_ptr<KelvorAdsStrategyPureTencentController>
 KelvorAdsStrategyInTurnAdmobTencentAdController::tencentAdController() const {
-    return std::static_pointer_cast<KelvorAdsStrategyPureTencentController>(
-        memberFor(AdNetworkTypeTencent));
+    return memberAs<KelvorAdsStrategyPureTencentController>(AdNetworkTypeTencent);
 }
 
 AdNetworkType KelvorAdsStrategyInTurnAdmobTencentAdController::nextInitBannerAdsType() const {

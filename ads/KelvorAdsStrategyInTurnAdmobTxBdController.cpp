@@ -32,23 +32,19 @@ KelvorAdsStrategyInTurnAdmobTxBdController::KelvorAdsStrategyInTurnAdmobTxBdCont
            {AdNetworkTypeTencent, std::make_shared<KelvorAdsStrategyPureTencentController>()}},
           AdNetworkTypeTencent, AdNetworkTypeBytedance) {}
 
-// memberFor answers the strategy made for that network above, of the class asked for.
 std::shared_ptr<KelvorAdsStrategyPureAdmobController>
 KelvorAdsStrategyInTurnAdmobTxBdController::pureAdmobAdController() const {
-    return std::static_pointer_cast<KelvorAdsStrategyPureAdmobController>(
-        memberFor(AdNetworkTypeAdmob));
+    return memberAs<KelvorAdsStrategyPureAdmobController>(AdNetworkTypeAdmob);
 }
 
 std::shared_ptr<KelvorAdsStrategyPureTencentController>
 KelvorAdsStrategyInTurnAdmobTxBdController::pureTencentAdController() const {
-    return std::static_pointer_cast<KelvorAdsStrategyPureTencentController>(
-        memberFor(AdNetworkTypeTencent));
+    return memberAs<KelvorAdsStrategyPureTencentController>(AdNetworkTypeTencent);
 }
 
 std::shared_ptr<KelvorAdsStrategyPureBytedanceController>
 KelvorAdsStrategyInTurnAdmobTxBdController::pureBytedanceAdController() const {
-    return std::static_pointer_cast<KelvorAdsStrategyPureBytedanceController>(
-        memberFor(AdNetworkTypeBytedance));
+    return memberAs<KelvorAdsStrategyPureBytedanceController>(AdNetworkTypeBytedance);
 }
 
 AdNetworkType KelvorAdsStrategyInTurnAdmobTxBdController::nextInitBannerAdsType() const {

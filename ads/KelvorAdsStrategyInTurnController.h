@@ -66,6 +66,11 @@ public:
 
     // The member serving a network; none when the network takes no part.
     std::shared_ptr<KelvorAdsStrategyController> memberFor(AdNetworkType type) const;
+    // The same as the class the rotation made for that network.
+    template <class Strategy> std::shared_ptr<Strategy> memberAs(AdNetworkType type) const {
+        // Each rotation makes the member of a network as that network's own strategy.
+        return std::static_pointer_cast<Strategy>(memberFor(type));
+    }
 
 protected:
     using Member = std::pair<AdNetworkType, std::shared_ptr<KelvorAdsStrategyController>>;

@@ -227,10 +227,6 @@ void KelvorAdvertiseController::keepAppOpenAdBlocks(AppOpenAdBlock dismiss, AppO
     openAdPresentFailBlock_ = std::move(fail);
 }
 
-void KelvorAdvertiseController::dropAppOpenAdBlocks() {
-    keepAppOpenAdBlocks(nullptr, nullptr, nullptr);
-}
-
 void KelvorAdvertiseController::initConfigureInfo() {
     if (!isConfigureSetDone())
         initConfigureInfoWithCompletion(nullptr);
@@ -244,7 +240,7 @@ bool KelvorAdvertiseController::presentAppOpenAdWithDismissBlock(AppOpenAdBlock 
 }
 
 void KelvorAdvertiseController::clearAppOpenAdBlocks() {
-    dropAppOpenAdBlocks();
+    keepAppOpenAdBlocks(nullptr, nullptr, nullptr);
 }
 
 void KelvorAdvertiseController::runOpenAdDismissBlock() {

@@ -210,7 +210,6 @@ protected:
     void finishInterstitialFetch(bool success, const std::optional<platform::Error>& error);
     void finishAppOpenAdFetch(bool success, const std::optional<platform::Error>& error);
     void keepAppOpenAdBlocks(AppOpenAdBlock dismiss, AppOpenAdBlock click, AppOpenAdFailBlock fail);
-    void dropAppOpenAdBlocks();
     void runOpenAdDismissBlock();
     void runOpenAdClickBlock();
     void runOpenAdPresentFailBlock(const platform::Error& error);

@@ -133,7 +133,7 @@ QVCaculatorViewController::cellForRowAtIndexPath(platform::TableView* tableView,
     label->setText(row ? row->caculationFormula() : QString());
     cell->setBackgroundColor(platform::Colors::clear());
     const bool note = row && row->isNote();
-    label->setFont(platform::Font::system(kHistoryFontSize * windowScale_));
+    label->setFont(platform::Font::system(QVHistoryTableViewCell::kFontSize * windowScale_));
     label->setTextAlignment(note ? Qt::AlignLeft : Qt::AlignRight);
     // A calculation keeps its result in view; a note keeps its start.
     label->setLineBreakMode(note ? Qt::ElideRight : Qt::ElideLeft);

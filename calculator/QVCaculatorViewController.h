@@ -37,7 +37,6 @@ class QVCaculatorViewController : public KelvorBaseViewController,
 public:
     static constexpr char kHistoryCellId[] = "historyCellId";
     static constexpr double kHistoryRowHeight = 20;
-    static constexpr double kHistoryFontSize = 15;
     // The typed line's font on a phone-sized window.
     static constexpr double kFormulaFontSize = 19;
     static constexpr double kBannerDelaySeconds = 0.8;

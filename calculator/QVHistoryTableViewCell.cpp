@@ -6,7 +6,6 @@
 namespace {
 
 constexpr int kSideInset = 15;
-constexpr double kFontSize = 15;
 // A long row shrinks down to this share of its size, still readable, before it is shortened.
 constexpr double kMinimumScale = 0.7;
 

@@ -8,6 +8,9 @@
 class QVHistoryTableViewCell : public platform::TableViewCell {
     Q_OBJECT
 public:
+    // The row text on a phone-sized window.
+    static constexpr double kFontSize = 15;
+
     explicit QVHistoryTableViewCell(const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
 
     platform::Label* formulaLabel() const { return formulaLabel_; }

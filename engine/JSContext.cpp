@@ -6,7 +6,7 @@ JSContext::JSContext(const ScriptModule::Loaded& module)
     : runtime_(module.runtime), unavailableReason_(module.failure) {
     if (runtime_) {
         ScriptRuntime* runtime = runtime_;
-        context_.reset(runtime->createContext(executionTimeLimit_),
+        context_.reset(runtime->createContext(kDefaultExecutionTimeLimit),
                        [runtime](OpaqueJSContext* context) { runtime->releaseContext(context); });
     }
 }
@@ -33,7 +33,6 @@ std::optional<JSValue> JSContext::globalNamed(const QString& name) {
 }
 
 void JSContext::setExecutionTimeLimit(double seconds) {
-    executionTimeLimit_ = seconds;
     if (runtime_)
         runtime_->setExecutionTimeLimit(context_.get(), seconds);
 }

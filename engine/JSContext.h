@@ -38,5 +38,4 @@ private:
     ScriptRuntime* runtime_;
     QString unavailableReason_;
     std::shared_ptr<OpaqueJSContext> context_;
-    double executionTimeLimit_ = kDefaultExecutionTimeLimit;
 };

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
+#include <QNetworkAccessManager>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -20,10 +21,13 @@ int main(int argc, char** argv) {
     const int result = RUN_ALL_TESTS();
     // A network reply a test left aborted or unanswered is ended by Qt's network thread through
     // queued events; a thread that quits with them pending leaves its transfer behind.
-    // Turning the loop a moment lets that thread end it before the application goes.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QDeadlineTimer settled(100);
-    while (!settled.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Where the tests made network requests, turning the loop a moment lets that thread end
+    // them before the application goes; Qt offers nothing to wait on instead.
+    if (app.findChild<QNetworkAccessManager*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QDeadlineTimer settled(100);
+        while (!settled.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     return result;
 }

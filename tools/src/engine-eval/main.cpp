@@ -43,14 +43,11 @@ void printResult(const std::optional<double>& value, const std::optional<NSError
 
 void evaluate(const QString& expression, bool check) {
     if (check) {
-        bool failed = false;
-        MSExpressionHelper::helperCheckParluneExpression(expression,
-                                                         [&](const NSError& error, NSRange range) {
-                                                             printError(error, range);
-                                                             failed = true;
-                                                         });
-        if (failed)
-            return;
+        // The check computes the line; a line that passes prints the value it found.
+        std::optional<double> value;
+        if (MSExpressionHelper::helperCheckParluneExpression(expression, printError, &value))
+            printResult(value, std::nullopt);
+        return;
     }
     std::optional<NSError> error;
     const std::optional<double> value =
