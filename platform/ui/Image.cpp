@@ -6,31 +6,44 @@
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <qdrawutil.h>
 
 namespace platform {
 
 struct Image::Data {
     QPixmap bitmap; // device pixels, with its scale as device pixel ratio
-    std::shared_ptr<QSvgRenderer> vector;
+    // A vector picture is read through Qt's SVG image plugin, which loads its library only when
+    // a vector picture is first read; it is rasterised at the size it is drawn, and the last
+    // raster is kept, since a picture is drawn at one size over and over.
+    QString vectorPath;
+    mutable QPixmap raster;
     QSizeF points;
+
+    QPixmap rasterAt(QSize devicePixels) const;
 };
 
 namespace {
 
+// Named by its suffix, so that no other format's reader is loaded to guess it.
+void nameFormatBySuffix(QImageReader& reader) {
+    reader.setFormat(QFileInfo(reader.fileName()).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+}
+
 std::shared_ptr<const Image::Data> loadFile(const QString& path, double scale) {
     auto data = std::make_shared<Image::Data>();
     if (path.endsWith(".svg", Qt::CaseInsensitive)) {
-        data->vector = std::make_shared<QSvgRenderer>(path);
-        if (!data->vector->isValid())
+        QImageReader reader(path);
+        nameFormatBySuffix(reader);
+        const QSize size = reader.size();
+        if (!reader.canRead() || size.isEmpty())
             return nullptr;
-        data->points = data->vector->defaultSize();
+        data->vectorPath = path;
+        data->points = size;
         return data;
     }
-    // Named by its suffix, so that no other format's reader is loaded to guess it.
-    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
-    reader.setAutoDetectImageFormat(false);
+    QImageReader reader(path);
+    nameFormatBySuffix(reader);
     const QImage image = reader.read();
     if (image.isNull())
         return nullptr;
@@ -41,6 +54,16 @@ std::shared_ptr<const Image::Data> loadFile(const QString& path, double scale) {
 }
 
 } // namespace
+
+QPixmap Image::Data::rasterAt(QSize devicePixels) const {
+    if (raster.size() != devicePixels) {
+        QImageReader reader(vectorPath);
+        nameFormatBySuffix(reader);
+        reader.setScaledSize(devicePixels);
+        raster = QPixmap::fromImage(reader.read());
+    }
+    return raster;
+}
 
 Image Image::named(const QString& name) {
     static QHash<QString, Image> cache;
@@ -104,19 +127,14 @@ QPixmap Image::pixmap(QSizeF pointSize, double scale) const {
 void Image::draw(QPainter& painter, const QRectF& target) const {
     if (!data_ || target.isEmpty())
         return;
-    if (data_->vector && capInsets_.isNull()) {
-        data_->vector->render(&painter, target);
-        return;
-    }
     QPixmap source = data_->bitmap;
     double scale = source.devicePixelRatio();
-    if (data_->vector) {
-        // Cap insets need pixels: rasterise at the painter's scale.
+    if (!data_->vectorPath.isEmpty()) {
+        // Rasterised for the device: at the target's size, or at its own size when cap insets
+        // stretch it.
         scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        source = QPixmap((data_->points * scale).toSize());
-        source.fill(Qt::transparent);
-        QPainter raster(&source);
-        data_->vector->render(&raster);
+        const QSizeF points = capInsets_.isNull() ? target.size() : data_->points;
+        source = data_->rasterAt((points * scale).toSize());
     }
     source.setDevicePixelRatio(1);
     const QRect targetRect = target.toRect();
