@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AfterFirstPaint.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/CommandLine.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Environment.h"
 #include "platform/ui/SystemClipboard.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -78,6 +80,10 @@ void setApplicationDriver(std::function<void(Application&)> run) {
 int applicationMain(int& argc, char** argv, const ApplicationFactory& makeApplication,
                     const ApplicationDelegateFactory& makeDelegate) {
     const QStringList arguments = argumentList(argc, argv);
+    const QString program = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()
+                                     : QStringLiteral("parlune");
+    if (const std::optional<int> code = CommandLine::answer(program, arguments))
+        return *code;
     DataFolder::applyArguments(arguments);
     Environment::applyArguments(arguments);
 

@@ -11,7 +11,8 @@ using ApplicationFactory = std::function<std::unique_ptr<Application>()>;
 using ApplicationDelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
 
 // The start of the program: takes the platform's options (--data-dir DIR, --language TAG,
-// --device phone|tablet, --country CC), makes the QApplication and gives it the desktop's
+// --device phone|tablet, --country CC; help, version and mistakes are answered at once, see
+// CommandLine), makes the QApplication and gives it the desktop's
 // clipboard, the main bundle's display name as its windows' title and its icon (see
 // kBundleIconNameKey), makes the application object and its delegate, launches, and runs the
 // event loop until the program quits. Answers the exit code.
