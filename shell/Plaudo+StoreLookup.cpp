@@ -243,7 +243,7 @@ void Plaudo::reportFailure(const platform::Error& error) {
          {QStringLiteral("description"), error.description}});
 }
 
-void Plaudo::promptForRating(bool) {
+void Plaudo::promptForRating(bool alertForced) {
     // No system review request exists here, so the prompt is always the alert.
     if (visibleAlert_)
         return;
@@ -255,6 +255,11 @@ void Plaudo::promptForRating(bool) {
     }
     const QString text = ratedAnyVersion() ? updateMessage() : message();
     incrementPromptCount();
+    // A prompt that is not forced stands in for the system's review request, which records a
+    // reminder: whatever the answer, the criteria then hold the next prompt back for the remind
+    // period.
+    if (!alertForced)
+        remindLater();
     auto alert = std::make_shared<platform::AlertController>(
         messageTitle(), text, platform::AlertController::Style::Alert);
     const auto answer = [this, alive = std::weak_ptr<char>(lifetime_.token)](int index) {

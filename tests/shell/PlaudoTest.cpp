@@ -5,8 +5,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/StoreLookup.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/SyntheticTouch.h"
 #include "support/QtPrinters.h"
 
+#include <QAbstractButton>
 #include <functional>
 
 namespace {
@@ -399,6 +401,47 @@ TEST_F(PlaudoTest, DeclineThroughTheConfigurationOnlyRestartsTheEventCount) {
     advance(platform::ViewController::kTransitionDuration);
     EXPECT_EQ(plaudo().eventCount(), 0u);
     EXPECT_FALSE(plaudo().declinedAnyVersion());
+}
+
+// The idle path of the calculator screens logs an event and lets the criteria decide; a prompt
+// that came that way records a reminder, so whatever the answer, the next one waits a day, in
+// this launch and the next.
+TEST_F(PlaudoTest, APromptFromTheCriteriaComesAtMostOnceADay) {
+    const auto launch = [this] {
+        plaudo() = Plaudo();
+        applyLaunchSettings();
+        // As in the program: the configuration hears the answers and clears a decline.
+        plaudo().setDelegate(&config());
+    };
+    const auto idlePathPrompts = [this] {
+        if (config().shouldPromptForRatingIgnoreEvent())
+            config().increaseParlunePlaudoEvent(false);
+        finishLookup();
+        return shownAlert() != nullptr;
+    };
+    launch();
+    plaudo().setFirstUsed(clock->now());
+    plaudo().setUsesCount(1);
+    server.setJsonReply(match(R"("version":"1.0.0")"));
+    ASSERT_TRUE(idlePathPrompts()) << "day 0 of a new user";
+    EXPECT_TRUE(plaudo().lastReminded().isValid()) << "the prompt recorded a reminder";
+
+    const auto alert = shownAlert();
+    ASSERT_EQ(alert->actions().at(1).title, "Remind Me Later");
+    platform::SyntheticTouch::tap(alert->buttonForAction(1));
+    advance(platform::ViewController::kTransitionDuration);
+    ASSERT_EQ(shownAlert(), nullptr);
+
+    advance(5 * 60);
+    EXPECT_FALSE(idlePathPrompts()) << "minutes later";
+    launch();
+    EXPECT_FALSE(idlePathPrompts()) << "the next launch of the same day";
+    advance(23 * 3600);
+    launch();
+    EXPECT_FALSE(idlePathPrompts()) << "23 hours later";
+    advance(3600);
+    EXPECT_TRUE(idlePathPrompts()) << "a day later";
+    EXPECT_EQ(plaudo().promptCount(), 2u);
 }
 
 TEST_F(PlaudoTest, ReviewPageWaitsForTheStoreIdAndReportsWhenItCannotOpen) {
