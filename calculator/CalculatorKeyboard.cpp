@@ -1,6 +1,7 @@
 #include "calculator/CalculatorKeyboard.h"
 
 #include "calculator/CalculatorKeys.h"
+#include "calculator/QVTimeApplication.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Button.h"
 
@@ -37,6 +38,9 @@ bool CalculatorKeyboard::eventFilter(QObject* watched, QEvent* event) {
     // stay in view, and only the move-up button brings the keypad back.
     if (!button || button->isHidden() || !button->isEnabled())
         return false;
+    // The key stands for a touch on its button, and counts as one for the idle time.
+    if (auto* application = qobject_cast<QVTimeApplication*>(platform::Application::shared()))
+        application->resetQVAppTimeOutIdleTimer();
     button->setHighlighted(true);
     button->click();
     platform::Scheduler::shared().runAfter(kPressedSeconds, [button] {

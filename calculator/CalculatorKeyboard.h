@@ -8,8 +8,9 @@ class QWidget;
 
 // Lets the keyboard press the keys of a calculator screen. A key press that stands for a
 // calculator key (see CalculatorKeys) presses that key's button under the screen's view, found
-// by its object name, as a tap does: the button shows pressed for a moment and its click runs
-// what a tap runs, sound and speech included. The platform's Copy shortcut (Ctrl+C) copies the
+// by its object name, as a tap does: the button shows pressed for a moment, its click runs
+// what a tap runs, sound and speech included, and the press restarts the idle timer as a touch
+// that begins does. The platform's Copy shortcut (Ctrl+C) copies the
 // shown result. Keys on a keypad that is slid away are pressed all the same. The view takes the
 // keyboard focus when asked, and keeps the presses its children leave unhandled.
 class CalculatorKeyboard : public QObject {

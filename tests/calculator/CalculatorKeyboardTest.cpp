@@ -2,12 +2,15 @@
 #include "CalculatorScreenFixture.h"
 #include "calculator/CalculatorKeys.h"
 #include "calculator/OXLOClassicCalcViewController.h"
+#include "calculator/QVTimeApplication.h"
 #include "calculator/history/ComputeHistory.h"
 #include "calculator/themes/QVSkinUtil.h"
 #include "platform/foundation/Pasteboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SyntheticTouch.h"
+#include "support/WindowKeyboard.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -146,6 +149,30 @@ TEST_P(BothScreens, ALongResultIsWhollyDrawnOrVisiblyShortened) {
             EXPECT_NE(shown, result->text()) << "too narrow for 24 digits";
         }
     }
+}
+
+// Typing is using the calculator: the idle time that lets the rating ask come up starts again
+// with every typed key, as it does with every tap.
+TEST_P(BothScreens, TypedKeysCountAsTouchesForTheIdleTime) {
+    QVTimeApplication application;
+    KelvorQVSettingsAppConfig::shareInstance().initParluneInfoForRate();
+    Plaudo::sharedInstance().setFirstUsed(clock->now().addDays(-30));
+    Plaudo::sharedInstance().setUsesCount(100);
+    ASSERT_TRUE(KelvorQVSettingsAppConfig::shareInstance().shouldPromptForRatingIgnoreEvent());
+    const auto asked = [] { return QVRateForAskManager::shareInstance().haveAskForRate(); };
+
+    platform::SyntheticTouch::tap(find(QStringLiteral("key_1")));
+    // A key a second: three results stand before ten seconds have passed since the tap.
+    for (const QChar key : QStringLiteral("+2\n*3\n*4\n*5\n*6\n")) {
+        clock->advance(1);
+        typeIntoWindow(window.get(), key);
+    }
+    EXPECT_EQ(stored().size(), 5);
+    EXPECT_FALSE(asked()) << "nothing asks while the person types";
+    clock->advance(QVTimeApplication::kIdleTimeoutSeconds - 0.1);
+    EXPECT_FALSE(asked());
+    clock->advance(0.1);
+    EXPECT_TRUE(asked()) << "the ask comes once the typing stopped";
 }
 
 // The themed screen's keypad slid down out of sight: typed keys still go into the line, and the
