@@ -6,6 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/UrlOpener.h"
 
 namespace {
 
@@ -55,6 +56,11 @@ void KelvorQVSettingsAppConfig::registerObservers() {
                 reachabilityChanged(posted);
             });
     }
+    center().addObserver(this, QString::fromLatin1(platform::kUrlOpenerDidFailNotification),
+                         [this](const platform::Notification& posted) {
+                             showCouldNotOpenTipForURL(
+                                 posted.userInfo.value(QStringLiteral("url")).toUrl());
+                         });
 }
 
 void KelvorQVSettingsAppConfig::onAppDidBecomeActiveNotification() {

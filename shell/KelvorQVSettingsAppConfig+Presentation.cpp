@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UrlOpener.h"
 #include "platform/ui/Window.h"
 #include "shell/KelvorOxloLocalizeUtil.h"
 #include "shell/NSObject+x.h"
@@ -27,6 +28,9 @@ constexpr char kCancelDefault[] = "Cancel";
 constexpr char kOKTitle[] = "OK";
 constexpr char kRateUsTitle[] = "Rate Us";
 constexpr double kTipSeconds = 2.5;
+constexpr char kSendEmailFailedKey[] = "send email failed";
+constexpr char kSendEmailFailedDefault[] = "Failed to send Email";
+constexpr char kCouldNotOpen[] = "Could not open %@";
 
 QString localized(const char* text) {
     return KelvorOxloLocalizeUtil::localizedStringForKey(text, text);
@@ -196,6 +200,20 @@ void KelvorQVSettingsAppConfig::showParluneRateForUserFunctionViewWithMsg(const 
 void KelvorQVSettingsAppConfig::showTipViewWithMessage(const QString& message) {
     if (platform::ProgressHUD* tip = showOverlay(platform::ProgressHUD::Mode::Text, message))
         tip->hideAnimated(true, kTipSeconds);
+}
+
+void KelvorQVSettingsAppConfig::showCouldNotOpenTipForURL(const QUrl& url) {
+    // The settings address has a help of its own (showTurnOnWirelessDataSettingsAlertView).
+    if (url.toString() == QLatin1String(platform::kApplicationOpenSettingsURLString))
+        return;
+    if (url.scheme() == QLatin1String("mailto")) {
+        showTipViewWithMessage(KelvorOxloLocalizeUtil::localizedStringForKey(
+            kSendEmailFailedKey, kSendEmailFailedDefault));
+        return;
+    }
+    showTipViewWithMessage(
+        localized(kCouldNotOpen)
+            .replace(QLatin1String("%@"), platform::UrlOpener::desktopForm(url).toString()));
 }
 
 void KelvorQVSettingsAppConfig::showWaitingViewWithMessage(const QString& message) {

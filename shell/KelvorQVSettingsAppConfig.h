@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 #include <QtGlobal>
 
@@ -368,6 +369,9 @@ public:
     void showAlertViewWithTitle(const QString& title, const QString& message);
     void showParluneRateForUserFunctionViewWithMsg(const QString& message);
     void showTipViewWithMessage(const QString& message);
+    // Tells the person that the desktop took no address `url` (posted by the URL opener): mail
+    // that could not be sent, or the page that could not be opened, by its address.
+    void showCouldNotOpenTipForURL(const QUrl& url);
     void showWaitingViewWithMessage(const QString& message);
     void dismissWaitingView();
 

@@ -1,6 +1,7 @@
 #include "platform/ui/UrlOpener.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 
 #include <QDesktopServices>
@@ -42,14 +43,20 @@ bool openNetworkSettings() {
 } // namespace
 
 bool UrlOpener::open(const QUrl& url) {
-    if (const Handler& handler = installedHandler())
-        return handler(url);
-    if (url.toString() == QLatin1String(kApplicationOpenSettingsURLString))
-        return openNetworkSettings();
-    const QUrl target = desktopForm(url);
-    const bool opened = target.isValid() && QDesktopServices::openUrl(target);
+    bool opened = false;
+    if (const Handler& handler = installedHandler()) {
+        opened = handler(url);
+    } else if (url.toString() == QLatin1String(kApplicationOpenSettingsURLString)) {
+        opened = openNetworkSettings();
+    } else {
+        const QUrl target = desktopForm(url);
+        opened = target.isValid() && QDesktopServices::openUrl(target);
+        if (!opened)
+            qCWarning(lcParlune) << "the desktop could not open" << target.toString();
+    }
     if (!opened)
-        qCWarning(lcParlune) << "the desktop could not open" << target.toString();
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(kUrlOpenerDidFailNotification),
+                                                 nullptr, {{QStringLiteral("url"), url}});
     return opened;
 }
 

@@ -1,14 +1,19 @@
 #include "ShellScreenFixture.h"
+#include "platform/foundation/Environment.h"
+#include "platform/services/StoreUpdateChecker.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/SyntheticTouch.h"
 #include "shell/KelvorOxloLocalizeUtil.h"
+#include "support/LocalHttpServer.h"
 #include "support/OpenedUrls.h"
 #include "support/QtPrinters.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QUrl>
 
@@ -115,6 +120,39 @@ TEST_F(Presentation, SetUpWithoutANetworkSettingsProgramSaysWhereToTurnTheNetwor
     ASSERT_NE(help, offline);
     EXPECT_TRUE(help->message().contains("network settings")) << help->message().toStdString();
     ASSERT_EQ(help->actions().size(), 1);
+}
+
+// "Update" on a desktop without a browser: the store page it could not open is named.
+TEST_F(Presentation, AnUpdateTheDesktopCannotOpenNamesTheStorePage) {
+    config(); // made at launch, before anything else
+    OpenedUrls opened;
+    opened.succeeds = false;
+    LocalHttpServer server;
+    auto home = std::make_shared<ViewController>();
+    window->setRootViewController(home);
+    platform::Environment::setSystemVersion("12");
+    platform::StoreUpdateChecker checker;
+    checker.setStore(server.origin(), "itunes.apple.com", 6450000001);
+    checker.setAlertType(platform::StoreUpdateChecker::AlertType::Force);
+    checker.setPresenterProvider([home] { return home; });
+    const QString released = platform::Scheduler::shared().now().addDays(-2).toString(Qt::ISODate);
+    server.setJsonReply(R"({"resultCount":1,"results":[{"bundleId":"app.parlune.calculator",)"
+                        R"("trackId":6450000001,"version":"9.0.0","minimumOsVersion":"11.0",)"
+                        R"("currentVersionReleaseDate":")" +
+                        released.toLatin1() + R"("}]})");
+    checker.checkVersion();
+    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return !checker.isChecking(); }, clock.get()));
+    advance(ViewController::kTransitionDuration);
+    auto update = std::dynamic_pointer_cast<AlertController>(home->presentedViewController());
+    ASSERT_NE(update, nullptr);
+    platform::SyntheticTouch::tap(update->buttonForAction(0));
+    advance(ViewController::kTransitionDuration);
+    ASSERT_EQ(opened.urls.size(), 1);
+    const auto tips = home->view()->findChildren<ProgressHUD*>();
+    ASSERT_EQ(tips.size(), 1);
+    EXPECT_EQ(tips[0]->detailsLabel()->text(),
+              KelvorOxloLocalizeUtil::localizedStringForKey("Could not open %@", "")
+                  .replace("%@", "https://itunes.apple.com/app/id6450000001"));
 }
 
 TEST_F(Presentation, OneButtonAndRateAlertsOfferTheirActions) {

@@ -42,6 +42,7 @@ const QList<TableFamily>& families() {
           "Open the network settings of your desktop and turn on Wi-Fi or a wired connection.",
           "send email successful",
           "send email failed",
+          "Could not open %@",
           "Insert notes&segments",
           "Edit",
           "Segmented summation",

@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/SyntheticTouch.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/UrlOpener.h"
@@ -19,6 +20,7 @@
 #include "shell/Plaudo.h"
 #include "support/QtPrinters.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QUrl>
 
@@ -62,7 +64,7 @@ protected:
         config().setAdsStrategyController(strategy);
         previousOpener = platform::UrlOpener::setHandler([this](const QUrl& url) {
             opened.append(url);
-            return true;
+            return desktopTakesAddresses;
         });
     }
     void TearDown() override {
@@ -122,6 +124,8 @@ protected:
     std::shared_ptr<platform::NavigationController> navigation;
     std::shared_ptr<RecordingStrategy> strategy = std::make_shared<RecordingStrategy>();
     QList<QUrl> opened;
+    // What the desktop answers: no where it has no mail program or browser.
+    bool desktopTakesAddresses = true;
     platform::UrlOpener::Handler previousOpener;
 };
 
@@ -273,6 +277,53 @@ TEST_F(SettingsScreen, FeedbackRowsRateMailAndShare) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->activityItems().mid(0, 3), KelvorSendEmailManager::shareItems().mid(0, 3));
     EXPECT_EQ(screen->navigationController()->topViewController(), screen);
+}
+
+// A desktop with no mail program or browser takes no address: each hand-off tells the person
+// what did not happen, in a toast over the settings.
+TEST_F(SettingsScreen, HandOffsTheDesktopRefusesAreToldInAToast) {
+    Plaudo::sharedInstance().setAppStoreID(6450000001);
+    desktopTakesAddresses = false;
+    auto screen = open();
+    const QString mailFailed = localized("send email failed");
+    const auto pageFailed = [](const QString& address) {
+        return localized("Could not open %@").replace("%@", address);
+    };
+    const QString reviewPage = "https://itunes.apple.com/app/id6450000001?action=write-review";
+    // The toast now over the settings, which then goes.
+    const auto toast = [this]() -> QString {
+        const auto tips = navigation->view()->findChildren<platform::ProgressHUD*>();
+        const QString text = tips.size() == 1 ? tips[0]->detailsLabel()->text() : QString();
+        advance(3 + platform::ProgressHUD::kAnimationDuration);
+        return text;
+    };
+
+    tapRow(*screen, "Rate Us");
+    EXPECT_EQ(toast(), pageFailed(reviewPage)) << "the review page, by its desktop address";
+    tapRow(*screen, "Suggections");
+    EXPECT_EQ(toast(), mailFailed);
+
+    const struct {
+        const char* target;
+        QString told;
+    } shares[] = {
+        {"Mail", mailFailed},
+        {"Open in Browser", pageFailed(KelvorSendEmailManager::shareAppUrl().toString())},
+    };
+    for (const auto& share : shares) {
+        tapRow(*screen, "Tell a friend");
+        auto sheet = std::dynamic_pointer_cast<platform::ActivityViewController>(
+            window->presentationChain().back());
+        ASSERT_NE(sheet, nullptr);
+        const int index = sheet->availableActivityTypes().indexOf(
+            share.target == QLatin1String("Mail") ? platform::ActivityType::Mail
+                                                  : platform::ActivityType::OpenInBrowser);
+        ASSERT_EQ(sheet->actions().at(index).title, localized(share.target));
+        platform::SyntheticTouch::tap(sheet->buttonForAction(index));
+        advance(1);
+        EXPECT_EQ(toast(), share.told) << share.target;
+    }
+    EXPECT_EQ(opened.size(), 4);
 }
 
 TEST_F(SettingsScreen, OnATabletTheShareSheetPointsAtTheSelectedRow) {
