@@ -177,12 +177,8 @@ void KelvorAdmobAdvertiseController::watchInterstitial() {
     // Admob failures are not counted.
     delegate.didFailToLoad = nullptr;
     delegate.didFailToPresent = [held](const platform::Error&) {
-        // An interstitial that failed to present can neither be shown nor replaced while it
-        // is held: drop it so the next load runs.
-        if (const auto self = held()) {
-            self->setInterstitial(nullptr);
-            self->setCanInterstialShow(false);
-        }
+        if (const auto self = held())
+            self->interstitialFailedToPresent();
     };
     delegate.willDismiss = [held] {
         if (const auto self = held()) {

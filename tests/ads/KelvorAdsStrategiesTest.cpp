@@ -436,6 +436,33 @@ TEST_F(ApplicationStrategy, TurningTheWindowWhileARetryOrSwitchWaitsKeepsInterst
     }
 }
 
+TEST_F(ApplicationStrategy, InterstitialsThatCannotBePresentedHandTheTurnOnAndLoadAgainLater) {
+    script(AdNetwork::Tencent, AdKind::Interstitial, {.presentFails = true});
+    script(AdNetwork::Bytedance, AdKind::Interstitial, {.presentFails = true});
+    const Strategy strategy = applicationWide(AdsStrategyTypeInTurnAdmobTxBd);
+    strategy->preloadFullscreenAds(); // the interstitial turn starts on Tencent
+    for (AdNetwork failing : {AdNetwork::Tencent, AdNetwork::Bytedance}) {
+        SCOPED_TRACE(platform::SimulatedAdBehaviour::networkName(failing).toStdString());
+        advance(1);
+        ASSERT_TRUE(config().showSuitableParluneIntervalInterstitialAdInViewController(root));
+        advance(0);
+        EXPECT_EQ(topScreen(), root);
+        const auto controller = controllerOf(failing);
+        EXPECT_FALSE(controller->interstitialLoadingState()) << "dropped";
+        EXPECT_EQ(controller->fullAdsContinuousFailedCount(), 1);
+    }
+    advance(1);
+    ASSERT_TRUE(config().showSuitableParluneIntervalInterstitialAdInViewController(root));
+    const auto shown = platform::SimulatedAdView::adsOnScreen();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].network, AdNetwork::Admob);
+
+    std::dynamic_pointer_cast<platform::SimulatedAdScreen>(topScreen())->closeButton()->click();
+    advance(1);
+    EXPECT_TRUE(controllerOf(AdNetwork::Tencent)->canInterstialShow())
+        << "the turn is back on Tencent, which loads again";
+}
+
 // What the configuration does on a module error: take the suggested type and start over with
 // a new configured strategy that preloads 1 s later.
 class FallingBack : public Strategies {

@@ -289,6 +289,8 @@ TEST_F(NetworkControllers, AdmobInterstitialWhoseReloadOrPresentationFailedLetsT
     EXPECT_TRUE(admob->showInterstitial(root));
     advance(0);
     EXPECT_EQ(topScreen(), root);
+    EXPECT_EQ(posted, QStringList{kNotificationAdvertiseInterstitialDidDismiss})
+        << "its end is heard as a close is, so the next interstitial loads";
     script(AdNetwork::Admob, AdKind::Interstitial, {});
     LoadOutcome afterFailure;
     admob->loadInterstitialComplete(noteInto(afterFailure));
