@@ -140,17 +140,19 @@ void KelvorAdmobAdvertiseController::loadInterstitialComplete(AdLoadCompletion c
     const QString adID =
         chooseAdID(config().admobInterstitialAdID(), config().admobInterstitialAdIDs());
     setCanInterstialShow(false);
+    // A load still in flight is answered now; its ad, should it come, goes unused.
+    finishInterstitialFetch(false, std::nullopt);
+    setInterstitialFetchComplete(std::move(completion));
     auto ad = std::make_shared<SimulatedFullScreenAd>(AdNetwork::Admob, AdKind::Interstitial, adID);
     ad->setKeywords(config().admobAdKeyWords());
     loadAd(&KelvorAdmobAdvertiseController::interstitialLoading_, std::move(ad),
-           [completion](KelvorAdmobAdvertiseController& self,
-                        const std::optional<platform::Error>& error) {
-               self.interstitialLoadEnded(error, completion);
+           [](KelvorAdmobAdvertiseController& self, const std::optional<platform::Error>& error) {
+               self.interstitialLoadEnded(error);
            });
 }
 
 void KelvorAdmobAdvertiseController::interstitialLoadEnded(
-    const std::optional<platform::Error>& error, const AdLoadCompletion& completion) {
+    const std::optional<platform::Error>& error) {
     FullScreenAd loaded = std::move(interstitialLoading_);
     if (error) {
         qCInfo(platform::lcParlune).noquote()
@@ -159,15 +161,14 @@ void KelvorAdmobAdvertiseController::interstitialLoadEnded(
         // refuse every later load.
         setInterstitial(nullptr);
         setCanInterstialShow(false);
-        fail(completion, error);
+        finishInterstitialFetch(false, error);
         return;
     }
     setInterstitial(std::move(loaded));
     watchInterstitial();
     setCanInterstialShow(true);
     setFullAndBannerAdsSuccessCount(fullAndBannerAdsSuccessCount() + 1);
-    if (completion)
-        completion(true, std::nullopt);
+    finishInterstitialFetch(true, std::nullopt);
 }
 
 void KelvorAdmobAdvertiseController::watchInterstitial() {
@@ -176,12 +177,8 @@ void KelvorAdmobAdvertiseController::watchInterstitial() {
     // Admob failures are not counted.
     delegate.didFailToLoad = nullptr;
     delegate.didFailToPresent = [held](const platform::Error&) {
-        // An interstitial that failed to present can neither be shown nor replaced while it
-        // is held: drop it so the next load runs.
-        if (const auto self = held()) {
-            self->setInterstitial(nullptr);
-            self->setCanInterstialShow(false);
-        }
+        if (const auto self = held())
+            self->interstitialFailedToPresent();
     };
     delegate.willDismiss = [held] {
         if (const auto self = held()) {

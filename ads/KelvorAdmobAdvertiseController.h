@@ -49,8 +49,7 @@ private:
         std::function<void(KelvorAdmobAdvertiseController&, const std::optional<platform::Error>&)>;
     void loadAd(FullScreenAd KelvorAdmobAdvertiseController::*slot, FullScreenAd ad,
                 LoadEnded ended);
-    void interstitialLoadEnded(const std::optional<platform::Error>& error,
-                               const AdLoadCompletion& completion);
+    void interstitialLoadEnded(const std::optional<platform::Error>& error);
     void appOpenAdLoadEnded(const std::optional<platform::Error>& error);
     void watchInterstitial();
     void watchAppOpenAd();

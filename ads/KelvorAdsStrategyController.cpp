@@ -63,6 +63,7 @@ void KelvorAdsStrategyController::invalidateAppOpenAdErrorRetryTimer() {
 
 void KelvorAdsStrategyController::initAppOpenAdErrorRetryTimer() {
     grantRetry(appOpenAdErrorRetryTimer_, retryLoadAppOpenAdCount_,
+               switchToNextAppOpenAdTypeAndPreload_,
                &KelvorAdsStrategyController::retryLoadAppOpenAds);
 }
 
@@ -78,6 +79,7 @@ void KelvorAdsStrategyController::invalidateInterstitialErrorRetryTimer() {
 
 void KelvorAdsStrategyController::initInterstitialErrorRetryTimer() {
     grantRetry(interstitialErrorRetryTimer_, retryLoadInterstitialCount_,
+               switchToNextInterstitialAdTypeAndPreload_,
                &KelvorAdsStrategyController::retryLoadInterstitialAds);
 }
 
@@ -88,15 +90,19 @@ void KelvorAdsStrategyController::retryLoadInterstitialAds() {
 }
 
 void KelvorAdsStrategyController::grantRetry(std::shared_ptr<platform::OneShotTimer>& timer,
-                                             qint64& count, Action retry) {
+                                             qint64& count, const SwitchHook& hook, Action retry) {
     stopTimer(timer);
-    if (count >= kMaxRetryCount)
+    // With the retries used up only a switch is left. The timer that would have run it may
+    // just have been stopped (a reload cancels it, a newer failure replaces it): granting it
+    // again keeps a rotation from waiting for ever on a network that keeps failing.
+    if (count >= kMaxRetryCount && !hook)
         return;
     // A pending retry keeps the strategy alive until it has run, even when its owner has
     // let go of it; the destructor's invalidation covers strategies not held by a shared_ptr.
     timer = platform::OneShotTimer::scheduled(
         kRetryDelay, [this, self = weak_from_this().lock(), retry] { (this->*retry)(); });
-    ++count;
+    if (count < kMaxRetryCount)
+        ++count;
 }
 
 void KelvorAdsStrategyController::runRetry(std::shared_ptr<platform::OneShotTimer>& timer,

@@ -67,7 +67,8 @@ public:
     virtual qint64 interstitialPresentClickCount() { return 0; }
 
     void invalidateAppOpenAdErrorRetryTimer();
-    // Grants an app-open retry in 10 s unless two were granted since the last success.
+    // Grants an app-open retry in 10 s unless two were granted since the last success; then,
+    // when a switch hook is set, the switch in 10 s.
     void initAppOpenAdErrorRetryTimer();
     // Tries again while retries are left, else runs the switch hook.
     void retryLoadAppOpenAds();
@@ -122,7 +123,8 @@ public:
 private:
     using Action = void (KelvorAdsStrategyController::*)();
 
-    void grantRetry(std::shared_ptr<platform::OneShotTimer>& timer, qint64& count, Action retry);
+    void grantRetry(std::shared_ptr<platform::OneShotTimer>& timer, qint64& count,
+                    const SwitchHook& hook, Action retry);
     void runRetry(std::shared_ptr<platform::OneShotTimer>& timer, qint64& count,
                   const SwitchHook& hook, Action reload);
     AdLoadCompletion loadCompletion(Action grant, qint64 KelvorAdsStrategyController::*count);

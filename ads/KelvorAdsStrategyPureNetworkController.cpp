@@ -19,7 +19,8 @@ void KelvorAdsStrategyPureNetworkController::preloadFullscreenAds() {
 
 void KelvorAdsStrategyPureNetworkController::reLoadFullscreenAds() {
     invalidateInterstitialErrorRetryTimer();
-    network_->loadInterstitialComplete(nullptr);
+    // The reload stands in for the retry it cancelled: its failure is retried as any other.
+    network_->loadInterstitialComplete(interstitialLoadCompletion());
 }
 
 void KelvorAdsStrategyPureNetworkController::preloadInterstitialIfNeeded() {

@@ -381,6 +381,12 @@ platform::SimulatedFullScreenAd::Delegate KelvorAdvertiseController::interstitia
         if (const auto self = held())
             self->interstitialFailedToLoad(error);
     };
+    delegate.didFailToPresent = [held](const platform::Error&) {
+        if (const auto self = held()) {
+            self->interstitialFailedToPresent();
+            self->countFullScreenFailure();
+        }
+    };
     delegate.didClick = [held] {
         if (const auto self = held())
             self->interstitialClicked();
@@ -424,6 +430,12 @@ void KelvorAdvertiseController::interstitialClicked() {
 }
 
 void KelvorAdvertiseController::interstitialClosed() {
+    setInterstitial(nullptr);
+    canInterstialShow_ = false;
+    post(kNotificationAdvertiseInterstitialDidDismiss);
+}
+
+void KelvorAdvertiseController::interstitialFailedToPresent() {
     setInterstitial(nullptr);
     canInterstialShow_ = false;
     post(kNotificationAdvertiseInterstitialDidDismiss);

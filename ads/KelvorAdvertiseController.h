@@ -228,14 +228,18 @@ protected:
     bool refusesInterstitialLoad(const AdLoadCompletion& completion);
     void setInterstitial(FullScreenAd ad);
     HeldBy heldInterstitial();
-    // The callbacks every network answers alike: an interstitial's failed load (counted),
-    // click and close; an app-open ad's click and close.
+    // The callbacks every network answers alike: an interstitial's failed load or presentation
+    // (counted), click and close; an app-open ad's click and close.
     platform::SimulatedFullScreenAd::Delegate interstitialDelegate();
     platform::SimulatedFullScreenAd::Delegate appOpenAdDelegate();
     void interstitialReady();
     void interstitialFailedToLoad(const platform::Error& error);
     void interstitialClicked();
     void interstitialClosed();
+    // An interstitial that could not be presented is dropped, so that the next load runs, and
+    // its end is posted as a close is, so that the next interstitial is loaded where the turn
+    // now stands.
+    void interstitialFailedToPresent();
     // Loads an interstitial and shows it on `controller` once it is ready.
     void loadAndShowInterstitial(const ScreenController& controller);
 

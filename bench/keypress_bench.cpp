@@ -2,7 +2,9 @@
 // (the click handled and the posted layout and paint work done), with 0, 10,000 and 100,000
 // rows in the history: a digit, an operator and "=" (which stores a row and reloads the list);
 // also a digit on a line of 10,000 characters, and "=" while another process holds the
-// history database's write lock.
+// history database's write lock. BM_EqualWithItsScroll takes the CPU time of an "=" that adds a
+// row to a full list together with every frame of the scroll that brings the row into view,
+// and counts the pixels those frames paint.
 #include "bench/HistorySeed.h"
 #include "calculator/QVCaculatorViewController.h"
 #include "calculator/sound/QVSounds.h"
@@ -14,14 +16,17 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -126,14 +131,17 @@ void BM_Operator(benchmark::State& state) {
     }
 }
 
-// Types "n+1" and times its "=": a line that differs from the one before, so that every "="
-// stores a row.
-double timedNewLine(Screen& screen, int n) {
+// Types "n+1": a line that differs from the one before, so that its "=" stores a row.
+void typeNewLine(Screen& screen, int n) {
     screen.click("key_AC");
     for (QChar digit : QString::number(n))
         screen.click(kDigitKeys[digit.digitValue()]);
     screen.click("key_plus");
     screen.click("key_1");
+}
+
+double timedNewLine(Screen& screen, int n) {
+    typeNewLine(screen, n);
     return screen.timedClick("key_equal");
 }
 
@@ -202,6 +210,85 @@ void BM_EqualWhileAnotherProcessHoldsTheWriteLock(benchmark::State& state) {
     state.counters["rows"] = screen.list->numberOfRowsInSection(0);
 }
 
+// Qt's animations, stepped a frame at a time by the benchmark instead of by the wall clock, so
+// that every "=" draws the same frames however busy the machine is.
+class FrameDriver : public QAnimationDriver {
+public:
+    static constexpr int kFrameMs = 16;
+
+    FrameDriver() { install(); }
+    ~FrameDriver() override { uninstall(); }
+
+    qint64 elapsed() const override { return elapsed_; }
+    void step() {
+        elapsed_ += kFrameMs;
+        advance();
+    }
+
+protected:
+    // Qt reads the time from the start of the driver on.
+    void start() override {
+        elapsed_ = 0;
+        QAnimationDriver::start();
+    }
+
+private:
+    qint64 elapsed_ = 0;
+};
+
+// The area of every paint event a widget gets, summed over all widgets: a widget painted over
+// another counts twice, as it costs twice.
+class PaintedPixels : public QObject {
+public:
+    PaintedPixels() { qApp->installEventFilter(this); }
+    ~PaintedPixels() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            const QRect rect = static_cast<QPaintEvent*>(event)->rect();
+            pixels += double(rect.width()) * rect.height();
+        }
+        return false;
+    }
+
+    double pixels = 0;
+};
+
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+void BM_EqualWithItsScroll(benchmark::State& state) {
+    Screen& screen = screenWith(int(state.range(0)));
+    FrameDriver frames;
+    constexpr double kFrameSeconds = FrameDriver::kFrameMs / 1000.0;
+    const int framesPerScroll = int(platform::TableView::kScrollSeconds / kFrameSeconds) + 1;
+    double pixels = 0;
+    int n = 2'000'000;
+    for (auto _ : state) {
+        typeNewLine(screen, ++n);
+        QCoreApplication::processEvents();
+        PaintedPixels painted;
+        const double start = cpuSeconds();
+        screen.click("key_equal");
+        QCoreApplication::processEvents();
+        for (int frame = 0; frame < framesPerScroll; ++frame) {
+            frames.step();
+            screen.clock->advance(kFrameSeconds);
+            QCoreApplication::processEvents();
+        }
+        state.SetIterationTime(cpuSeconds() - start);
+        pixels += painted.pixels;
+        screen.settle();
+    }
+    state.counters["frames"] = framesPerScroll;
+    state.counters["px/frame"] =
+        benchmark::Counter(pixels / framesPerScroll, benchmark::Counter::kAvgIterations);
+    state.counters["rows"] = screen.list->numberOfRowsInSection(0);
+}
+
 void sizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(0)->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
@@ -211,6 +298,11 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_Digit)->Apply(sizes);
 BENCHMARK(BM_Operator)->Apply(sizes);
 BENCHMARK(BM_Equal)->Apply(sizes);
+BENCHMARK(BM_EqualWithItsScroll)
+    ->Arg(100)
+    ->Arg(100'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DigitOnALongLine)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EqualWhileAnotherProcessHoldsTheWriteLock)
     ->Arg(10'000)

@@ -463,11 +463,15 @@ void QVCalculatorInputModel::saveRow(const ComputeHistory& row, int attempt) {
 }
 
 void QVCalculatorInputModel::tellHistoryNotices() const {
-    for (const DBRecordHelper::Notice notice : DBRecordHelper::sharedHelper().takeNotices()) {
-        const QString& text =
-            notice == DBRecordHelper::Notice::SetAside ? kHistorySetAsideTip : kHistoryNotSavedTip;
+    DBRecordHelper& store = DBRecordHelper::sharedHelper();
+    for (const DBRecordHelper::Notice notice : store.takeNotices()) {
+        const QString tip =
+            notice == DBRecordHelper::Notice::SetAside
+                ? KelvorOxloLocalizeUtil::localizedStringForKey(kHistorySetAsideTip)
+                      .replace(QLatin1String("%ld"), QString::number(store.keptRows()))
+                : KelvorOxloLocalizeUtil::localizedStringForKey(kHistoryNotSavedTip);
         if (outputs_.showTip)
-            outputs_.showTip(KelvorOxloLocalizeUtil::localizedStringForKey(text));
+            outputs_.showTip(tip);
     }
 }
 

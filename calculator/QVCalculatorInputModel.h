@@ -22,8 +22,10 @@ inline const QString kUnableToPlayAudioTip =
 // Toasts about the history store, each shown at most once per launch.
 inline const QString kHistoryNotSavedTip =
     QStringLiteral("History is not being saved: calculations stay only on screen.");
+// "%ld" stands for the number of calculations carried into the new history.
 inline const QString kHistorySetAsideTip =
-    QStringLiteral("The history file was damaged. It has been kept aside and a new history begun.");
+    QStringLiteral("The history file was damaged and has been kept aside. Calculations carried "
+                   "into the new history: %ld");
 
 // What both calculator screens type into: the stack of typed tokens, the typed line, the result
 // text and one rule per key. It computes the line with the expression engine while it is typed,

@@ -183,10 +183,8 @@ void KelvorBaseViewController::bringBannerViewToFront() {
 
 void KelvorBaseViewController::tempRemoveBannerAd() {
     adsStrategyController()->removeBannerAdViewParluneTemporaryly();
-    if (bannerParentView_) {
-        platform::View::removeFromSuperview(bannerParentView_);
-        bannerParentView_->deleteLater();
-    }
+    if (bannerParentView_)
+        platform::View::discard(bannerParentView_);
     setBannerAdViewHeight(0);
     bannerParentView_ = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/Reachability.h"
 #include "platform/services/StoreLookup.h"
 #include "platform/ui/Application.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
@@ -50,6 +51,11 @@ QString storedText(const char* key) {
     return defaults().string(QString::fromLatin1(key));
 }
 
+bool isOnline() {
+    return platform::Reachability::reachabilityForInternetConnection()
+               ->currentReachabilityStatus() != platform::Reachability::NetworkStatus::NotReachable;
+}
+
 } // namespace
 
 Plaudo& Plaudo::sharedInstance() {
@@ -61,6 +67,9 @@ Plaudo& Plaudo::sharedInstance() {
             [](const platform::Notification&) {
                 Plaudo::sharedInstance().applicationWillEnterForeground();
             });
+        platform::NotificationCenter::defaultCenter().addObserver(
+            &instance, QString::fromLatin1(platform::kReachabilityChangedNotification),
+            [](const platform::Notification&) { Plaudo::sharedInstance().networkStatusChanged(); });
         platform::AfterFirstPaint::runSoon([] { Plaudo::sharedInstance().applicationLaunched(); });
         return true;
     }();
@@ -273,20 +282,40 @@ void Plaudo::applicationLaunched() {
         post(kPlaudoDidDetectAppUpdate);
     }
     incrementUseCount();
-    checkForConnectivityInBackground();
+    checkForConnectivityWhenOnline();
     if (promptAtLaunch_)
         promptIfAllCriteriaMet();
 }
 
 void Plaudo::applicationWillEnterForeground() {
     // The platform posts the notification only on a return from the background.
-    checkForConnectivityInBackground();
+    checkForConnectivityWhenOnline();
     if (promptAtLaunch_)
         promptIfAllCriteriaMet();
     const QDateTime wentToRate = goToRateDate();
     if (ratedThisVersion() && wentToRate.isValid() &&
         std::abs(secondsSince(wentToRate)) < kRatedReturnSeconds)
         setRatedThisVersion(false);
+}
+
+void Plaudo::checkForConnectivityWhenOnline() {
+    if (isOnline()) {
+        checkForConnectivityInBackground();
+        return;
+    }
+    verbose("Plaudo will look the application up once a network is known");
+    lookupWaitsForNetwork_ = true;
+    if (!networkMonitor_) {
+        networkMonitor_ = platform::Reachability::reachabilityForInternetConnection();
+        networkMonitor_->startNotifier();
+    }
+}
+
+void Plaudo::networkStatusChanged() {
+    if (!lookupWaitsForNetwork_ || !isOnline())
+        return;
+    lookupWaitsForNetwork_ = false;
+    checkForConnectivityInBackground();
 }
 
 void Plaudo::verbose(const QString& message) const {

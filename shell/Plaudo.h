@@ -16,6 +16,7 @@
 
 namespace platform {
 class AlertController;
+class Reachability;
 struct StoreApp;
 } // namespace platform
 
@@ -241,6 +242,11 @@ private:
         std::shared_ptr<char> token = std::make_shared<char>();
     };
 
+    // The lookup of a launch or a return waits for a network: with none known, it is made once
+    // the system reports one.
+    void checkForConnectivityWhenOnline();
+    void networkStatusChanged();
+
     // A console message written only with verbose logging.
     void verbose(const QString& message) const;
     static void post(const char* notification);
@@ -285,5 +291,8 @@ private:
     std::shared_ptr<platform::AlertController> visibleAlert_;
     bool checkingForPrompt_ = false;
     bool checkingForAppStoreID_ = false;
+    bool lookupWaitsForNetwork_ = false;
+    // Reports network changes while a lookup waits for one.
+    std::shared_ptr<platform::Reachability> networkMonitor_;
     Lifetime lifetime_;
 };

@@ -19,11 +19,6 @@ void setFrame(QWidget* view, double x, double y, double width, double height) {
     view->setGeometry(qRound(x), qRound(y), qMax(0, qRound(width)), qMax(0, qRound(height)));
 }
 
-void discard(QWidget* view) {
-    platform::View::removeFromSuperview(view);
-    view->deleteLater();
-}
-
 } // namespace
 
 QWidget* viewWithNib(const QString& name, QObject* owner) {
@@ -138,7 +133,7 @@ QList<QWidget*> subviews(const QWidget* view) {
 
 void clearSubviews(QWidget* view) {
     for (QWidget* subview : subviews(view))
-        discard(subview);
+        platform::View::discard(subview);
 }
 
 QWidget* viewAtIndex(const QWidget* view, int index) {
@@ -152,7 +147,7 @@ int indexOfView(const QWidget* view, const QWidget* subview) {
 
 void removeViewAtIndex(QWidget* view, int index) {
     if (QWidget* subview = viewAtIndex(view, index))
-        discard(subview);
+        platform::View::discard(subview);
 }
 
 void replaceView(QWidget* view, QWidget* replacement, int index) {
@@ -160,7 +155,7 @@ void replaceView(QWidget* view, QWidget* replacement, int index) {
     if (!old || old == replacement)
         return;
     replacement->setGeometry(old->geometry());
-    discard(old);
+    platform::View::discard(old);
     insertSubview(view, replacement, index);
 }
 
@@ -184,7 +179,7 @@ void transitionToRemoveFromSuperview(QWidget* view, double duration) {
             if (!view)
                 return;
             platform::Animation::setAlpha(view, 1);
-            discard(view);
+            platform::View::discard(view);
         });
 }
 

@@ -1,5 +1,6 @@
 #include "calculator/history/DBRecordHelper.h"
 
+#include "calculator/history/DatabaseSalvage.h"
 #include "platform/foundation/DamagedFile.h"
 #include "platform/foundation/DataFolder.h"
 
@@ -74,6 +75,7 @@ sqlite3* DBRecordHelper::databaseQueue() {
         noticesRoot_ = root;
         told_.clear();
         notices_.clear();
+        keptRows_ = 0;
     }
     const QString path = databasePath();
     if (QFileInfo(path).isDir())
@@ -145,33 +147,42 @@ sqlite3* DBRecordHelper::open(const QString& path, bool readOnly) {
     return db;
 }
 
-void DBRecordHelper::setAsideDamagedDatabase() {
+bool DBRecordHelper::setAsideDamagedDatabase() {
     const QString path = databasePath();
+    // The log beside the file holds its latest rows; it goes aside with the file as it is,
+    // not copied into a file that is damaged.
+    if (db_)
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     close();
     const QString target = platform::DamagedFile::setAside(path, kCompanionSuffixes);
     if (target.isEmpty()) {
         qCWarning(lcRecordStore).noquote()
             << "history database" << path << "is damaged and could not be set aside";
-        return;
+        return false;
     }
-    qCWarning(lcRecordStore).noquote() << "history database" << path << "is damaged; set aside as"
-                                       << target << "and a new one begun";
+    keptRows_ = DatabaseSalvage::carryReadableRows(target, path);
+    qCWarning(lcRecordStore).noquote()
+        << "history database" << path << "is damaged; set aside as" << target
+        << "and a new one begun with the" << keptRows_ << "rows that could be read";
     report(Notice::SetAside);
+    return true;
 }
 
 bool DBRecordHelper::inDatabase(const std::function<bool(sqlite3*)>& work) {
     std::lock_guard guard(lock_);
-    failure_ = 0;
-    sqlite3* db = databaseQueue();
-    if (!db) {
+    for (int run = 0; run < 2; ++run) {
+        failure_ = 0;
+        sqlite3* db = databaseQueue();
+        if (!db) {
+            lastFailurePassing_ = isPassing(failure_);
+            return false;
+        }
+        if (work(db))
+            return true;
         lastFailurePassing_ = isPassing(failure_);
-        return false;
+        if (!isDamage(failure_) || readOnly_ || !setAsideDamagedDatabase())
+            return false;
     }
-    if (work(db))
-        return true;
-    lastFailurePassing_ = isPassing(failure_);
-    if (isDamage(failure_) && !readOnly_)
-        setAsideDamagedDatabase();
     return false;
 }
 

@@ -22,7 +22,8 @@ class DBRecordHelper {
 public:
     // What the person is to be told about the store; each at most once per launch.
     enum class Notice {
-        // The file was damaged: it was set aside and a new, empty history begun.
+        // The file was damaged: it was set aside and a new history begun with the rows that could
+        // still be read (keptRows()).
         SetAside,
         // Rows cannot be stored: the file or its folder is read-only, or writing failed.
         NotSaving,
@@ -53,6 +54,8 @@ public:
     void report(Notice notice);
     // The notices reported and not yet handed out.
     QList<Notice> takeNotices();
+    // Rows carried into the new history when a damaged file was last set aside.
+    qint64 keptRows() const { return keptRows_; }
 
 private:
     friend class DBRecordModel;
@@ -61,7 +64,9 @@ private:
     ~DBRecordHelper();
 
     // Runs work on the open connection under the store's lock; false when there is none. A
-    // database found damaged on the way is set aside, so that the next operation starts anew.
+    // database found damaged on the way is set aside and the rows still readable carried into a
+    // new one, where the work is done once more: a row being stored is not lost with the file.
+    // Work that hands out rows must therefore start its output afresh on each run.
     bool inDatabase(const std::function<bool(sqlite3*)>& work);
     // Runs work in one write transaction: committed when it succeeds, else rolled back.
     bool inTransaction(const std::function<bool()>& work);
@@ -80,7 +85,8 @@ private:
     }
 
     sqlite3* open(const QString& path, bool readOnly);
-    void setAsideDamagedDatabase();
+    // Answers whether a new database took its place.
+    bool setAsideDamagedDatabase();
     void close();
 
     std::mutex lock_;
@@ -95,4 +101,5 @@ private:
     QString noticesRoot_;
     QSet<Notice> told_;
     QList<Notice> notices_;
+    qint64 keptRows_ = 0;
 };

@@ -233,9 +233,12 @@ struct DBRecordModel::Layout {
 };
 
 bool DBRecordModel::inTable(const Table& table, Access access,
-                            const std::function<bool(DBRecordHelper&, sqlite3*)>& work) {
+                            const std::function<bool(DBRecordHelper&, sqlite3*)>& work,
+                            const std::function<void()>& begin) {
     DBRecordHelper& helper = DBRecordHelper::sharedHelper();
     return helper.inDatabase([&](sqlite3* db) {
+        if (begin)
+            begin();
         if (!helper.isTableReady(&table)) {
             // The table is made or completed on its first use through a connection. Should that
             // fail (another program holding the lock, say), writes try again and reads go on
@@ -407,32 +410,41 @@ bool DBRecordModel::runBatch(const Table& table, Change kind, qsizetype count,
 }
 
 bool DBRecordModel::queryRows(const Table& table, const QByteArray& sql, const QVariantList& values,
+                              const std::function<void()>& begin,
                               const std::function<void(sqlite3_stmt*)>& row) {
-    return inTable(table, Access::Read, [&](DBRecordHelper& helper, sqlite3* db) {
-        sqlite3_stmt* st = helper.statement(sql);
-        if (!st)
+    return inTable(
+        table, Access::Read,
+        [&](DBRecordHelper& helper, sqlite3* db) {
+            sqlite3_stmt* st = helper.statement(sql);
+            if (!st)
+                return false;
+            ResetOnExit reset{st};
+            if (!bindValues(db, st, values))
+                return false;
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                row(st);
+            if (rc == SQLITE_DONE)
+                return true;
+            helper.noteFailure(rc);
+            qCWarning(lcRecordStore).noquote() << sql << "failed:" << sqlite3_errmsg(db);
             return false;
-        ResetOnExit reset{st};
-        if (!bindValues(db, st, values))
-            return false;
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            row(st);
-        if (rc == SQLITE_DONE)
-            return true;
-        helper.noteFailure(rc);
-        qCWarning(lcRecordStore).noquote() << sql << "failed:" << sqlite3_errmsg(db);
-        return false;
-    });
+        },
+        begin);
 }
 
 bool DBRecordModel::selectRecords(const Table& table, const QString& clause,
-                                  const QVariantList& values,
+                                  const QVariantList& values, const std::function<void()>& begin,
                                   const std::function<DBRecordModel&()>& append) {
     const QByteArray sql = "SELECT * FROM " + table.name_ + ' ' + clause.toUtf8();
     QVarLengthArray<const Field*, 16> fields;
     QVarLengthArray<LastText, 16> lastTexts;
-    return queryRows(table, sql, values, [&](sqlite3_stmt* st) {
+    const auto restart = [&] {
+        fields.clear();
+        lastTexts.clear();
+        begin();
+    };
+    return queryRows(table, sql, values, restart, [&](sqlite3_stmt* st) {
         if (fields.isEmpty()) {
             // Result columns are matched by name: a table extended over time need not have them
             // in the declared order, and may hold columns this class no longer has.
@@ -456,8 +468,9 @@ qint64 DBRecordModel::countRecordsWithClause(const Table& table, const QString& 
                                              const QVariantList& values) {
     const QByteArray sql = "SELECT COUNT(*) FROM " + table.name_ + ' ' + clause.toUtf8();
     qint64 count = 0;
-    const bool ok = queryRows(table, sql, values,
-                              [&count](sqlite3_stmt* st) { count = sqlite3_column_int64(st, 0); });
+    const bool ok = queryRows(
+        table, sql, values, [&count] { count = 0; },
+        [&count](sqlite3_stmt* st) { count = sqlite3_column_int64(st, 0); });
     return ok ? count : 0;
 }
 
@@ -473,9 +486,11 @@ QStringList DBRecordModel::findDistinctValuesOfColumn(const Table& table, const 
     const QByteArray sql =
         "SELECT DISTINCT " + name + " FROM " + table.name_ + ' ' + clause.toUtf8();
     QStringList texts;
-    const bool ok = queryRows(table, sql, values, [&texts](sqlite3_stmt* st) {
-        const auto* text = utf8(sqlite3_column_text(st, 0));
-        texts.append(QString::fromUtf8(text, sqlite3_column_bytes(st, 0)));
-    });
+    const bool ok = queryRows(
+        table, sql, values, [&texts] { texts.clear(); },
+        [&texts](sqlite3_stmt* st) {
+            const auto* text = utf8(sqlite3_column_text(st, 0));
+            texts.append(QString::fromUtf8(text, sqlite3_column_bytes(st, 0)));
+        });
     return ok ? texts : QStringList();
 }

@@ -98,8 +98,9 @@ protected:
     template <class Record>
     static QList<Record> findRecordsWithClause(const QString& clause, const QVariantList& values) {
         QList<Record> records;
-        if (!selectRecords(Record::table(), clause, values,
-                           [&records]() -> DBRecordModel& { return records.emplaceBack(); }))
+        if (!selectRecords(
+                Record::table(), clause, values, [&records] { records.clear(); },
+                [&records]() -> DBRecordModel& { return records.emplaceBack(); }))
             records.clear();
         return records;
     }
@@ -116,17 +117,22 @@ private:
     enum class Access { Read, Write };
     struct Layout;
 
+    // `begin`, when given, runs first on each run of the work (see DBRecordHelper::inDatabase).
     static bool inTable(const Table& table, Access access,
-                        const std::function<bool(DBRecordHelper&, sqlite3*)>& work);
+                        const std::function<bool(DBRecordHelper&, sqlite3*)>& work,
+                        const std::function<void()>& begin = {});
     static bool readLayout(DBRecordHelper& helper, sqlite3* db, const Table& table, Layout& layout);
     static bool makeTable(DBRecordHelper& helper, sqlite3* db, const Table& table);
     bool changeRecord(Change kind) const;
     bool runStatement(DBRecordHelper& helper, sqlite3* db, const Table& table, Change kind) const;
     static bool runBatch(const Table& table, Change kind, qsizetype count,
                          const std::function<const DBRecordModel&(qsizetype)>& record);
+    // `begin` runs before the first row of each run of the query (see DBRecordHelper).
     static bool queryRows(const Table& table, const QByteArray& sql, const QVariantList& values,
+                          const std::function<void()>& begin,
                           const std::function<void(sqlite3_stmt*)>& row);
     static bool selectRecords(const Table& table, const QString& clause, const QVariantList& values,
+                              const std::function<void()>& begin,
                               const std::function<DBRecordModel&()>& append);
 
     qint64 pk_ = 0;

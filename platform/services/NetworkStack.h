@@ -43,8 +43,10 @@ public:
     // The stack of the first module in `folders`, else the one with no network.
     static NetworkStack& load(const QStringList& folders);
 
-    // A GET that ignores and skips every cache. `finished` runs once, on the main thread, unless
-    // the transfer is dropped first; a body growing past `maximumBytes` ends it as too large.
+    // A GET that ignores and skips every cache and follows redirects only within the url's
+    // origin. `finished` runs once, on the main thread, unless the transfer is dropped first; a
+    // body growing past `maximumBytes` (or announced so) ends it as too large, and no more of it
+    // is read.
     // None when no transfer can start (no application object, no network stack).
     virtual std::unique_ptr<Transfer> get(const QUrl& url, qint64 maximumBytes,
                                           Finished finished) = 0;

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 
@@ -14,6 +16,10 @@ namespace platform {
 namespace {
 
 constexpr double kLargestExactInteger = 9007199254740992.0; // 2^53
+// Longer versions ("1.2.3.4" is 7 characters) are no version a store gives.
+constexpr qsizetype kLongestVersion = 32;
+// Characters of a name or text from the reply that are shown: what one line of an alert holds.
+constexpr int kLongestShownText = 64;
 
 struct Unreadable {
     QString what;
@@ -37,6 +43,30 @@ std::optional<quint64> wholeNumberField(const QJsonObject& entry, const char* na
         std::trunc(number) != number)
         throw Unreadable{QStringLiteral("\"%1\" is not a whole number").arg(QLatin1String(name))};
     return quint64(number);
+}
+
+// Digits and dots, as "1.10.2".
+std::optional<QString> versionField(const QJsonObject& entry, const char* name) {
+    static const QRegularExpression version(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
+    const std::optional<QString> text = textField(entry, name);
+    if (text && (text->size() > kLongestVersion || !version.match(*text).hasMatch()))
+        throw Unreadable{QStringLiteral("\"%1\" is not a version").arg(QLatin1String(name))};
+    return text;
+}
+
+// Cut after kLongestShownText characters as a reader counts them, with "…" where cut.
+std::optional<QString> shownTextField(const QJsonObject& entry, const char* name) {
+    std::optional<QString> text = textField(entry, name);
+    if (!text)
+        return text;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, *text);
+    qsizetype end = 0;
+    for (int count = 0; characters.toNextBoundary() >= 0; ++count) {
+        if (count == kLongestShownText)
+            return text->left(end) + QChar(0x2026);
+        end = characters.position();
+    }
+    return text;
 }
 
 std::optional<QDateTime> dateField(const QJsonObject& entry, const char* name) {
@@ -74,9 +104,9 @@ std::optional<StoreApp> readApp(const QByteArray& body) {
     app.bundleId = *bundleId;
     app.trackId = wholeNumberField(entry, "trackId");
     app.primaryGenreId = wholeNumberField(entry, "primaryGenreId");
-    app.version = textField(entry, "version");
-    app.trackName = textField(entry, "trackName");
-    app.minimumOsVersion = textField(entry, "minimumOsVersion");
+    app.version = versionField(entry, "version");
+    app.trackName = shownTextField(entry, "trackName");
+    app.minimumOsVersion = versionField(entry, "minimumOsVersion");
     app.currentVersionReleaseDate = dateField(entry, "currentVersionReleaseDate");
     return app;
 }

@@ -40,6 +40,11 @@ bool isLoopback(const QString& host) {
     return IN6_IS_ADDR_LOOPBACK(&ipv6) || (IN6_IS_ADDR_V4MAPPED(&ipv6) && ipv6.s6_addr[12] == 127);
 }
 
+// https anywhere, plain http only to this machine.
+bool isAllowed(const QUrl& url) {
+    return url.scheme() == kHttps || (url.scheme() == kHttp && isLoopback(url.host()));
+}
+
 Error lookupError(StoreLookup::ErrorCode code, const QString& description) {
     return {QString::fromLatin1(kStoreLookupErrorDomain), code, description};
 }
@@ -116,9 +121,7 @@ QUrl StoreLookup::origin(const QString& host) {
     QUrl url(setting.contains(QLatin1String("://")) ? setting : QStringLiteral("//") + setting);
     if (url.scheme().isEmpty())
         url.setScheme(isLoopback(url.host()) ? kHttp : kHttps);
-    const bool allowed =
-        url.scheme() == kHttps || (url.scheme() == kHttp && isLoopback(url.host()));
-    if (!url.isValid() || url.host().isEmpty() || !allowed || !url.userInfo().isEmpty() ||
+    if (!url.isValid() || url.host().isEmpty() || !isAllowed(url) || !url.userInfo().isEmpty() ||
         !url.query().isEmpty() || !url.fragment().isEmpty() ||
         (!url.path().isEmpty() && url.path() != QLatin1String("/")))
         return {};
@@ -163,8 +166,9 @@ QString StoreLookup::storeCountry(const QString& countryCode) {
 }
 
 void StoreLookup::start(const QUrl& url, Completion completion, double timeoutSeconds) {
-    const bool web = url.isValid() && (url.scheme() == kHttps || url.scheme() == kHttp);
-    if (!web) {
+    // The transfer follows redirects within this address's origin only, so every hop is held
+    // to the rule checked here.
+    if (!url.isValid() || url.host().isEmpty() || !isAllowed(url)) {
         deliverSoon(std::move(completion),
                     {{}, 0, lookupError(InvalidAddress, QStringLiteral("No store address."))});
         return;

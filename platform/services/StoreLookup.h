@@ -56,7 +56,9 @@ public:
     static QString storeCountry(const QString& countryCode);
 
     // Starts a GET that ignores cached data. `completion` runs exactly once, later, on the main
-    // queue. The lookup is given up after `timeoutSeconds` on the scheduler's clock.
+    // queue. The lookup is given up after `timeoutSeconds` on the scheduler's clock. Only https
+    // addresses, or plain http to this machine, are looked up; a redirect is followed only
+    // within the address's origin, and a body is read no further than kMaximumReplyBytes.
     static void start(const QUrl& url, Completion completion,
                       double timeoutSeconds = kTimeoutSeconds);
 

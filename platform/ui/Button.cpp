@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 namespace platform {
 
@@ -123,18 +124,24 @@ void Button::followDown() {
         setHighlighted(isDown());
 }
 
-void Button::withPaintDeferred(const std::function<void()>& handle) {
+bool Button::withPaintDeferred(const std::function<void()>& handle) {
     // QAbstractButton repaints at once on press and release, and waits on the display each
     // time; held back here, the new look goes out with the next frame, together with what the
     // key changed elsewhere.
     setUpdatesEnabled(false);
+    // The click's action may close the screen the button stands on and delete the button;
+    // then nothing of it is touched again.
+    const QPointer<Button> alive(this);
     handle();
+    if (!alive)
+        return false;
     setUpdatesEnabled(true);
+    return true;
 }
 
 void Button::mousePressEvent(QMouseEvent* event) {
-    withPaintDeferred([&] { QAbstractButton::mousePressEvent(event); });
-    followDown();
+    if (withPaintDeferred([&] { QAbstractButton::mousePressEvent(event); }))
+        followDown();
 }
 
 void Button::mouseMoveEvent(QMouseEvent* event) {
@@ -143,8 +150,8 @@ void Button::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void Button::mouseReleaseEvent(QMouseEvent* event) {
-    withPaintDeferred([&] { QAbstractButton::mouseReleaseEvent(event); });
-    followDown();
+    if (withPaintDeferred([&] { QAbstractButton::mouseReleaseEvent(event); }))
+        followDown();
 }
 
 void Button::paintEvent(QPaintEvent*) {

@@ -68,7 +68,8 @@ protected:
 private:
     template <typename T> T forState(const QHash<int, T>& table, int state) const;
     void followDown();
-    void withPaintDeferred(const std::function<void()>& handle);
+    // Runs the handling of a press or release; false when the button is gone after it.
+    bool withPaintDeferred(const std::function<void()>& handle);
 
     QHash<int, QString> titles_;
     QHash<int, QColor> titleColors_;

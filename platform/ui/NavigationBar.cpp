@@ -58,8 +58,9 @@ void NavigationBar::setItem(NavigationItem* item, const QString& backTitle, bool
 }
 
 void NavigationBar::rebuild() {
-    qDeleteAll(left_);
-    qDeleteAll(right_);
+    // The button whose action changed the bar may still be handling its click.
+    for (Button* button : left_ + right_)
+        View::discard(button);
     left_.clear();
     right_.clear();
     title_->setText(item_ ? item_->title() : QString());

@@ -24,6 +24,8 @@ public:
 
     Label* titleLabel() const { return title_; }
     Button* backButton() const { return backButton_; }
+    // From the left edge inwards, as the items are listed.
+    const QList<Button*>& leftButtons() const { return left_; }
     // From the right edge inwards, as the items are listed.
     const QList<Button*>& rightButtons() const { return right_; }
 

@@ -90,7 +90,7 @@ void TableView::setBackgroundColor(const QColor& color) {
 
 void TableView::setTableHeaderView(QWidget* view) {
     if (header_ && header_ != view)
-        header_->deleteLater();
+        View::discard(header_);
     header_ = view;
     if (view)
         View::addSubview(canvas_, view);
@@ -99,7 +99,7 @@ void TableView::setTableHeaderView(QWidget* view) {
 
 void TableView::setTableFooterView(QWidget* view) {
     if (footer_ && footer_ != view)
-        footer_->deleteLater();
+        View::discard(footer_);
     footer_ = view;
     if (view)
         View::addSubview(canvas_, view);
@@ -204,8 +204,12 @@ void TableView::computeLayout() {
 }
 
 void TableView::placeSectionViews() {
-    qDeleteAll(sectionViews_);
-    qDeleteAll(footerViews_);
+    // A reload may come from a touch on one of them.
+    for (QWidget* view : sectionViews_)
+        if (view)
+            View::discard(view);
+    for (QWidget* view : footerViews_)
+        View::discard(view);
     sectionViews_.clear();
     footerViews_.clear();
     const int width = viewport()->width();
@@ -434,8 +438,7 @@ void TableView::cellRevealStarted(TableViewCell* cell) {
         return;
     if (editing_ && *editing_ != *indexPath)
         setEditing(false, true);
-    qDeleteAll(cell->actionButtons_);
-    cell->actionButtons_.clear();
+    cell->discardActionButtons();
     const QList<TableViewRowAction> actions = rowActionsForRowAtIndexPath(*indexPath);
     for (int i = 0; i < actions.size(); ++i) {
         const TableViewRowAction& action = actions[i];

@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -83,9 +84,15 @@ void TableViewCell::performAction(const QString&) {}
 void TableViewCell::prepareForReuse() {
     setSelected(false);
     setHighlighted(false);
-    qDeleteAll(actionButtons_);
-    actionButtons_.clear();
+    discardActionButtons();
     reveal(0);
+}
+
+void TableViewCell::discardActionButtons() {
+    // The row may be reloaded by the action of one of them, while it handles its click.
+    for (Button* button : actionButtons_)
+        View::discard(button);
+    actionButtons_.clear();
 }
 
 int TableViewCell::accessoryWidth() const {

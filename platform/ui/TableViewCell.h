@@ -64,6 +64,7 @@ private:
     template <typename> friend class ReusePool;
 
     void reveal(int width);
+    void discardActionButtons();
     void layoutCell();
     int accessoryWidth() const;
 

@@ -1,5 +1,7 @@
 #include "platform/ui/TextView.h"
 
+#include "platform/ui/View.h"
+
 #include <QEvent>
 
 namespace platform {
@@ -20,7 +22,7 @@ void TextView::setText(const QString& text) {
 
 void TextView::setInputAccessoryView(QWidget* view) {
     if (accessory_ && accessory_ != view)
-        accessory_->deleteLater();
+        View::discard(accessory_);
     accessory_ = view;
     if (view) {
         view->setParent(this);

@@ -111,6 +111,11 @@ void View::removeFromSuperview(QWidget* view) {
     view->setParent(nullptr);
 }
 
+void View::discard(QWidget* view) {
+    removeFromSuperview(view);
+    view->deleteLater();
+}
+
 void View::bringToFront(QWidget* view) {
     view->raise();
 }

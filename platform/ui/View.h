@@ -29,6 +29,10 @@ public:
     static void addSubview(QWidget* parent, QWidget* child);
     // Takes the view out of its parent; the caller becomes its owner.
     static void removeFromSuperview(QWidget* view);
+    // Takes the view off the screen and out of its parent now, and deletes it once control is
+    // back in the event loop: a control may be taken away by its own action while it is still
+    // handling the touch.
+    static void discard(QWidget* view);
     static void bringToFront(QWidget* view);
 
     // Fills the view with the colour; a fully transparent colour (clear) paints nothing.

@@ -295,10 +295,9 @@ void ViewController::finishDismissal(const std::shared_ptr<ViewController>& pres
     if (hides)
         under->endAppearanceTransition();
     if (QWidget* container = presented->presentationContainer_) {
-        container->hide();
         if (presented->view_)
             View::removeFromSuperview(presented->view_);
-        delete container;
+        View::discard(container);
     }
     if (under->presented_ == presented)
         under->presented_.reset();

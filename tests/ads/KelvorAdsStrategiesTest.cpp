@@ -392,6 +392,77 @@ TEST_F(Strategies, RepeatedFailuresMoveTheTurnToTheNextNetwork) {
     EXPECT_TRUE(bytedance->canInterstialShow());
 }
 
+// The application-wide strategy of the type, configured, as the configuration holds it.
+class ApplicationStrategy : public Strategies {
+protected:
+    void TearDown() override {
+        config().setStrategyType(AdsStrategyTypePureAdmob);
+        Strategies::TearDown();
+    }
+    Strategy applicationWide(AdsStrategyType type) {
+        config().setStrategyType(type);
+        config().setAdsStrategyController(nullptr);
+        config().adsStrategyController()->initConfigureInfo();
+        advance(1);
+        return config().adsStrategyController();
+    }
+};
+
+TEST_F(ApplicationStrategy, TurningTheWindowWhileARetryOrSwitchWaitsKeepsInterstitialsComing) {
+    struct Case {
+        const char* name;
+        AdsStrategyType type;
+        double turnAt; // seconds after the preload
+        AdNetwork loadedOn;
+    };
+    // Admob fails at 1 s and 12 s; its retry waits from 1 s to 11 s, the switch from 12 s to
+    // 22 s. A failed reload goes on from where the wait it cancelled stood.
+    for (const Case& c : std::vector<Case>{
+             {"retry waiting", AdsStrategyTypeInTurnAdmobTencent, 5, AdNetwork::Tencent},
+             {"switch waiting", AdsStrategyTypeInTurnAdmobBytedance, 15, AdNetwork::Bytedance}}) {
+        SCOPED_TRACE(c.name);
+        window->resize(390, 844);
+        resetNetworks();
+        noFill(AdNetwork::Admob, AdKind::Interstitial);
+        const Strategy strategy = applicationWide(c.type);
+        strategy->preloadInterstitialIfNeeded();
+        advance(c.turnAt);
+        window->resize(844, 390); // the window turns: the interstitial is loaded again
+        advance(2);
+        EXPECT_EQ(controllerOf(AdNetwork::Admob)->interstitial(), nullptr) << "the reload failed";
+        advance(20);
+        EXPECT_TRUE(strategy->interstitialLoadingState());
+        EXPECT_TRUE(controllerOf(c.loadedOn)->canInterstialShow());
+    }
+}
+
+TEST_F(ApplicationStrategy, InterstitialsThatCannotBePresentedHandTheTurnOnAndLoadAgainLater) {
+    script(AdNetwork::Tencent, AdKind::Interstitial, {.presentFails = true});
+    script(AdNetwork::Bytedance, AdKind::Interstitial, {.presentFails = true});
+    const Strategy strategy = applicationWide(AdsStrategyTypeInTurnAdmobTxBd);
+    strategy->preloadFullscreenAds(); // the interstitial turn starts on Tencent
+    for (AdNetwork failing : {AdNetwork::Tencent, AdNetwork::Bytedance}) {
+        SCOPED_TRACE(platform::SimulatedAdBehaviour::networkName(failing).toStdString());
+        advance(1);
+        ASSERT_TRUE(config().showSuitableParluneIntervalInterstitialAdInViewController(root));
+        advance(0);
+        EXPECT_EQ(topScreen(), root);
+        const auto controller = controllerOf(failing);
+        EXPECT_FALSE(controller->interstitialLoadingState()) << "dropped";
+        EXPECT_EQ(controller->fullAdsContinuousFailedCount(), 1);
+    }
+    advance(1);
+    ASSERT_TRUE(config().showSuitableParluneIntervalInterstitialAdInViewController(root));
+    const auto shown = platform::SimulatedAdView::adsOnScreen();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].network, AdNetwork::Admob);
+
+    std::dynamic_pointer_cast<platform::SimulatedAdScreen>(topScreen())->closeButton()->click();
+    advance(1);
+    EXPECT_TRUE(controllerOf(AdNetwork::Tencent)->canInterstialShow())
+        << "the turn is back on Tencent, which loads again";
+}
+
 // What the configuration does on a module error: take the suggested type and start over with
 // a new configured strategy that preloads 1 s later.
 class FallingBack : public Strategies {

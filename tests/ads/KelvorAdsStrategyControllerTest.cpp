@@ -172,6 +172,21 @@ TEST_P(StrategyRetry, WithAHookTheSecondFailureSwitchesAndLaterFailuresSwitchAft
     EXPECT_EQ(count(), 1);
 }
 
+TEST_P(StrategyRetry, WithAHookAFailureWhileTheSwitchWaitsStillEndsInTheSwitch) {
+    installHook();
+    fail();
+    clock->advance(10);
+    fail(); // the switch waits from here
+    clock->advance(5);
+    fail(); // a reload that stood in for the wait failed
+    clock->advance(9.9);
+    EXPECT_EQ(loads(), QStringList{load()});
+    clock->advance(0.1);
+    EXPECT_EQ(loads(), QStringList({load(), "switch"}));
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(scheduler().pendingCount(), 0);
+}
+
 TEST_P(StrategyRetry, RefusedLoadIsNotRetried) {
     refused();
     EXPECT_EQ(scheduler().pendingCount(), 0);

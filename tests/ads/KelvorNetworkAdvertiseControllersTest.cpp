@@ -181,6 +181,33 @@ TEST_F(NetworkControllers, AppOpenRequestReplacedWhileLoadingAnswersTheFirstCall
     }
 }
 
+TEST_F(NetworkControllers, OverlappingInterstitialLoadsAnswerEveryCallerOnce) {
+    // Admob answers the load it replaces; Tencent and Bytedance refuse the newer one.
+    for (AdNetwork network : kNetworks) {
+        for (bool fills : {true, false}) {
+            SCOPED_TRACE(nameOf(network) + (fills ? ", filled" : ", no fill"));
+            resetNetworks();
+            if (!fills)
+                noFill(network, AdKind::Interstitial);
+            const auto controller = started(network);
+            LoadOutcome first, second;
+            controller->loadInterstitialComplete(noteInto(first));
+            advance(0.5);
+            controller->loadInterstitialComplete(noteInto(second));
+            advance(5);
+            EXPECT_EQ(first.calls, 1);
+            EXPECT_EQ(second.calls, 1);
+            const LoadOutcome& answered = network == AdNetwork::Admob ? first : second;
+            const LoadOutcome& loaded = network == AdNetwork::Admob ? second : first;
+            EXPECT_FALSE(answered.success);
+            EXPECT_FALSE(answered.error.has_value()) << "not a network failure: no retry";
+            EXPECT_EQ(loaded.success, fills);
+            EXPECT_EQ(loaded.error.has_value(), !fills);
+            EXPECT_EQ(controller->canInterstialShow(), fills);
+        }
+    }
+}
+
 TEST_F(NetworkControllers, AppOpenAdPresentedFromTheLaunchScreenRunsItsBlocksOnce) {
     for (AdNetwork network : kNetworks) {
         SCOPED_TRACE(nameOf(network));
@@ -262,6 +289,8 @@ TEST_F(NetworkControllers, AdmobInterstitialWhoseReloadOrPresentationFailedLetsT
     EXPECT_TRUE(admob->showInterstitial(root));
     advance(0);
     EXPECT_EQ(topScreen(), root);
+    EXPECT_EQ(posted, QStringList{kNotificationAdvertiseInterstitialDidDismiss})
+        << "its end is heard as a close is, so the next interstitial loads";
     script(AdNetwork::Admob, AdKind::Interstitial, {});
     LoadOutcome afterFailure;
     admob->loadInterstitialComplete(noteInto(afterFailure));

@@ -1,5 +1,7 @@
 #include "CalculatorScreenFixture.h"
 #include "calculator/CalculatorNotifications.h"
+#include "calculator/history/DBRecordHelper.h"
+#include "calculator/history/HistoryStoreFixture.h"
 #include "calculator/themes/QVSkinUtil.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
@@ -138,6 +140,40 @@ TEST_F(ColourSkinScreen, OfflineTipStandsNearTheBottomForThreeSeconds) {
     EXPECT_NE(screen->view()->findChild<platform::ProgressHUD*>(), nullptr);
     clock->advance(1);
     EXPECT_EQ(screen->view()->findChild<platform::ProgressHUD*>(), nullptr);
+}
+
+// A damaged history file found at launch, with the person's language and number format German.
+TEST_F(ColourSkinScreen, DamagedHistoryKeepsItsReadableRowsAndTellsHowManyOnce) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    setLanguage(QStringLiteral("de-DE"));
+    KelvorOxloLocalizeUtil::resetLocalizeBundle();
+    const QString file = DBRecordHelper::sharedHelper().databasePath();
+    const int rows = 3002;
+    makeDatabase(file, rows, true);
+    damageBytes(file, QFileInfo(file).size() / 2, 3000);
+    const int readable = rowsReadableByKey(file, rows);
+    ASSERT_GT(readable, 2800);
+    ASSERT_LT(readable, rows);
+
+    auto screen = showScreen();
+    auto* tip = screen->view()->findChild<platform::ProgressHUD*>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->detailsLabel()->text(),
+              QStringLiteral("Die Verlaufsdatei war beschädigt und wurde beiseitegelegt. In den "
+                             "neuen Verlauf übernommene Rechnungen: %1")
+                  .arg(QString::number(readable)));
+    EXPECT_EQ(screen->historyTableView()->numberOfRowsInSection(0), readable);
+    clock->advance(4);
+
+    press(*screen, "1 + 2 =");
+    EXPECT_EQ(screen->historyTableView()->numberOfRowsInSection(0), readable + 1);
+    EXPECT_EQ(listed(*screen).last(), "1+2=3");
+    EXPECT_EQ(screen->view()->findChild<platform::ProgressHUD*>(), nullptr) << "told once";
+    EXPECT_EQ(listed(*showScreen()).size(), readable + 1);
+
+    QLocale::setDefault(before);
+    KelvorOxloLocalizeUtil::resetLocalizeBundle();
 }
 
 // The idle time-out asks once per launch, after more than two calculations and only when the

@@ -40,6 +40,8 @@ const QList<TableFamily>& families() {
           "Mail",
           "Open in Browser",
           "Open the network settings of your desktop and turn on Wi-Fi or a wired connection.",
+          "The history file was damaged and has been kept aside. Calculations carried into the "
+          "new history: %ld",
           "send email successful",
           "send email failed",
           "Could not open %@",

@@ -45,6 +45,8 @@ class PlaudoTest : public ShellScreenTest {
 protected:
     void SetUp() override {
         ShellScreenTest::SetUp();
+        // The lookups of a launch and a return wait for a network; this one is there.
+        qputenv("PARLUNE_NETWORK", "wifi");
         // The first use queues the launch bookkeeping; let it pass, then start afresh.
         Plaudo::sharedInstance();
         advance(0);
@@ -61,6 +63,7 @@ protected:
         window->setRootViewController(root);
     }
     void TearDown() override {
+        qunsetenv("PARLUNE_NETWORK");
         config().setLiteVersionAppId({});
         config().setEventsCountForParlunePromptRate(17);
         Plaudo::sharedInstance() = Plaudo();

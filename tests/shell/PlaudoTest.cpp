@@ -3,6 +3,7 @@
 #include "PlaudoFixture.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/services/Reachability.h"
 #include "platform/services/StoreLookup.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SyntheticTouch.h"
@@ -171,6 +172,36 @@ TEST_F(PlaudoTest, LaunchBookkeepingAcrossVersions) {
     EXPECT_TRUE(plaudo().shouldPromptForRating()) << "the new version may prompt";
     waitForRequests(4);
     EXPECT_EQ(server.requests().size(), 4) << "a lookup at every launch";
+}
+
+// Forced offline, or with no network known, the lookup of a launch and of a return waits until
+// the system reports a network, and is then made once.
+TEST_F(PlaudoTest, LaunchLookupWaitsForANetwork) {
+    applyLaunchSettings();
+    server.setJsonReply(match(R"("trackId":6450000001)"));
+    plaudo().setVerboseLogging(true);
+    const auto networkChanged = [] {
+        platform::NotificationCenter::defaultCenter().post(
+            QString::fromLatin1(platform::kReachabilityChangedNotification));
+    };
+    LogCapture log;
+    qputenv("PARLUNE_NETWORK", "offline");
+    plaudo().applicationLaunched();
+    platform::NotificationCenter::defaultCenter().post(
+        QString::fromLatin1(platform::kApplicationWillEnterForegroundNotification));
+    networkChanged();
+    advance(60);
+    EXPECT_FALSE(log.contains("is checking")) << qPrintable(log.lines().join("\n"));
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    qputenv("PARLUNE_NETWORK", "wifi");
+    networkChanged();
+    EXPECT_TRUE(log.contains("is checking"));
+    waitForRequests(1);
+    networkChanged();
+    advance(1);
+    EXPECT_EQ(log.lines().filter("is checking").size(), 1);
+    EXPECT_EQ(server.requests(), QStringList{"/US/lookup?id=6450000001"});
 }
 
 TEST_F(PlaudoTest, ReturnWithinTwelveSecondsOfTheReviewPageDoesNotCountAsRated) {

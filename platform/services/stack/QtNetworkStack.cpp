@@ -21,19 +21,28 @@ QNetworkAccessManager* networkManager() {
     return manager;
 }
 
-// One reply, ended once: by its end or by the size limit. Dropping it aborts the reply
-// without a callback.
+// Bytes Qt Network holds for a reply before it stops reading from the connection; the reply
+// hands them on as they come.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
+
+// One reply, ended once: by its end or by the size limit. The body is counted as it arrives,
+// so that a reply without a length (chunked) is broken off at the limit as well. Dropping it
+// aborts the reply without a callback.
 class ReplyTransfer : public NetworkStack::Transfer {
 public:
     ReplyTransfer(QNetworkReply* reply, qint64 maximumBytes, NetworkStack::Finished finished)
-        : reply_(reply), finished_(std::move(finished)) {
-        QObject::connect(reply_, &QNetworkReply::downloadProgress, &context_,
-                         [this, maximumBytes](qint64 received, qint64) {
-                             if (received > maximumBytes)
-                                 end({{}, 0, {}, true});
-                         });
-        QObject::connect(reply_, &QNetworkReply::finished, &context_,
-                         [this, maximumBytes] { end(answer(maximumBytes)); });
+        : reply_(reply), maximumBytes_(maximumBytes), finished_(std::move(finished)) {
+        reply_->setReadBufferSize(kReadBufferBytes);
+        QObject::connect(reply_, &QNetworkReply::metaDataChanged, &context_, [this] {
+            const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > maximumBytes_)
+                endTooLarge();
+        });
+        QObject::connect(reply_, &QNetworkReply::readyRead, &context_, [this] { take(); });
+        QObject::connect(reply_, &QNetworkReply::finished, &context_, [this] {
+            if (take())
+                end(answer());
+        });
     }
     ~ReplyTransfer() override {
         // The reply goes with the network manager when the application ends first.
@@ -45,17 +54,32 @@ public:
     }
 
 private:
-    NetworkStack::Reply answer(qint64 maximumBytes) const {
+    // Takes what has arrived; false once the body passed the limit.
+    bool take() {
+        data_ += reply_->readAll();
+        if (data_.size() <= maximumBytes_)
+            return true;
+        endTooLarge();
+        return false;
+    }
+
+    NetworkStack::Reply answer() {
         NetworkStack::Reply answer;
         answer.statusCode = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        answer.data = reply_->readAll();
         const QNetworkReply::NetworkError code = reply_->error();
         // Qt numbers connection and proxy failures below 200; above are HTTP answers.
         if (code != QNetworkReply::NoError && (answer.statusCode == 0 || code < 200))
             answer.transportError = reply_->errorString();
-        else if (answer.data.size() > maximumBytes)
-            answer.tooLarge = true;
+        answer.data = std::move(data_);
         return answer;
+    }
+
+    void endTooLarge() {
+        // Aborting finishes the reply at once; that is no answer any more.
+        QObject::disconnect(reply_, nullptr, &context_, nullptr);
+        reply_->abort();
+        data_.clear();
+        end({{}, 0, {}, true});
     }
 
     void end(NetworkStack::Reply answer) {
@@ -69,6 +93,8 @@ private:
     }
 
     QPointer<QNetworkReply> reply_;
+    qint64 maximumBytes_;
+    QByteArray data_;
     NetworkStack::Finished finished_;
     QObject context_;
 };
@@ -108,6 +134,10 @@ std::unique_ptr<NetworkStack::Transfer> QtNetworkStack::get(const QUrl& url, qin
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // A redirect is followed only within the address's own scheme, host and port, so that every
+    // hop keeps the rules the first one was checked by.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
     return std::make_unique<ReplyTransfer>(manager->get(request), maximumBytes,
                                            std::move(finished));
 }

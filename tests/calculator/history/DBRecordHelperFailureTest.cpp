@@ -13,17 +13,6 @@
 
 namespace {
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 bool canCreateFileIn(const QString& folder) {
     QFile probe(folder + "/probe");
     const bool created = probe.open(QIODevice::WriteOnly);
@@ -87,27 +76,6 @@ void expectEveryOperationFails() {
 }
 
 using Notice = DBRecordHelper::Notice;
-
-// A database with rows, as another program or an earlier run might leave it; `wal` as this
-// program leaves its own file.
-void makeDatabase(const QString& file, int rows, bool wal = false, qint64 firstId = 1,
-                  const char* extraColumn = nullptr) {
-    RawDatabase raw(file);
-    if (wal)
-        raw.exec("PRAGMA journal_mode=WAL");
-    raw.exec(QStringLiteral("CREATE TABLE ComputeHistory(pk INTEGER primary key,"
-                            "caculationFormula TEXT,caculationDate TEXT,caculationTime INTEGER,"
-                            "caculationResult REAL,calcResult TEXT,isNote INTEGER,"
-                            "isCleared INTEGER,clearTime TEXT,noteStr TEXT%1)")
-                 .arg(extraColumn ? QStringLiteral(",") + extraColumn : QString()));
-    raw.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
-                            " WHERE i < %1) INSERT INTO ComputeHistory SELECT %2 + i - 1,"
-                            " i || '+1=' || (i + 1), '2024-05-01', i, 0, i + 1, 0, 0, '', ''%3"
-                            " FROM n")
-                 .arg(rows)
-                 .arg(firstId)
-                 .arg(extraColumn ? ", 1" : ""));
-}
 
 QList<ComputeHistory> listed() {
     return ComputeHistory::findRecordsWithClause(ComputeHistory::kOldestFirstClause, {0});
@@ -222,6 +190,111 @@ TEST_P(DamagedDatabaseTest, ProgramGoesOnAndTheFileIsKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, DamagedDatabaseTest, ::testing::ValuesIn(kDamagedInputs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+constexpr int kPartlyDamagedRows = 3002;
+constexpr qint64 kPageSize = 4096;
+
+// The page of the history table that `sql` picks from its pages ("pageno", "path" in tree
+// order, "pagetype") as SQLite's page statistics list them.
+qint64 tablePage(const QString& file, const char* sql) {
+    RawDatabase raw(file);
+    return raw
+        .column(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'ComputeHistory' ") + sql)
+        .value(0)
+        .toLongLong();
+}
+
+// A history file damaged in part, as a failing disk leaves it. Every row that can still be read
+// through its key is carried into the new history, and the line typed in the session is stored
+// there, whether it reached the old file before the damage was met or its store met it.
+struct PartlyDamagedInput {
+    const char* name;
+    // Bytes added to each row's note, so that the table has more levels of pages.
+    int noteBytes;
+    // The first damaged byte and how many follow.
+    std::pair<qint64, qint64> (*damaged)(const QString& file);
+    // Written by an older version, whose table lacks the index this one adds with the first
+    // store: that store reads through the whole table.
+    bool olderLayout;
+    // Storing the line meets the damage; otherwise the line is in the file when it is met.
+    bool storeMeetsDamage;
+};
+
+std::pair<qint64, qint64> threeThousandBytesInTheMiddle(const QString& file) {
+    return {QFileInfo(file).size() / 2, 3000};
+}
+
+// One of the pages between the root and the leaves, not on the way to the newest rows.
+std::pair<qint64, qint64> oneInteriorPage(const QString& file) {
+    const qint64 page =
+        tablePage(file, "AND pagetype = 'internal' AND path <> '/' ORDER BY path LIMIT 1");
+    return {(page - 1) * kPageSize, kPageSize};
+}
+
+// The page the next row goes to.
+std::pair<qint64, qint64> theNewestLeaf(const QString& file) {
+    const qint64 page = tablePage(file, "AND pagetype = 'leaf' ORDER BY path DESC LIMIT 1");
+    return {(page - 1) * kPageSize, kPageSize};
+}
+
+const PartlyDamagedInput kPartlyDamagedInputs[] = {
+    {"ThreeThousandBytesInTheMiddle", 0, threeThousandBytesInTheMiddle, false, false},
+    {"ThreeThousandBytesInTheMiddleOfAnOlderFile", 0, threeThousandBytesInTheMiddle, true, true},
+    {"OneInteriorPage", 800, oneInteriorPage, false, false},
+    {"TheNewestLeaf", 0, theNewestLeaf, false, true},
+};
+
+void PrintTo(const PartlyDamagedInput& input, std::ostream* out) {
+    *out << input.name;
+}
+
+class PartlyDamagedDatabaseTest : public HistoryStoreTest,
+                                  public ::testing::WithParamInterface<PartlyDamagedInput> {};
+
+} // namespace
+
+TEST_P(PartlyDamagedDatabaseTest, RowsReadableByKeyAreKeptWithTheTypedLine) {
+    const PartlyDamagedInput& input = GetParam();
+    ASSERT_TRUE(QDir().mkpath(databaseFolder()));
+    makeDatabase(databaseFile(), kPartlyDamagedRows, true);
+    {
+        RawDatabase raw(databaseFile());
+        raw.exec(QStringLiteral("UPDATE ComputeHistory SET noteStr = printf('%.*c', %1, 'n')")
+                     .arg(input.noteBytes));
+        if (!input.olderLayout)
+            raw.exec("CREATE INDEX ComputeHistory_isCleared_caculationTime"
+                     " ON ComputeHistory(isCleared, caculationTime)");
+    }
+    const auto [offset, size] = input.damaged(databaseFile());
+    ASSERT_GT(offset, kPageSize) << "the first page holds the schema";
+    damageBytes(databaseFile(), offset, size);
+    const int readable = rowsReadableByKey(databaseFile(), kPartlyDamagedRows);
+    ASSERT_GT(readable, 0);
+    ASSERT_LT(readable, kPartlyDamagedRows);
+    const QByteArray damagedFile = contents(databaseFile());
+    DBRecordHelper& helper = DBRecordHelper::sharedHelper();
+
+    StoreWarnings warnings;
+    ComputeHistory typed = calculation("6x7=42", 9000, "42");
+    EXPECT_TRUE(typed.insertRecord());
+    const QList<ComputeHistory> rows = listed();
+    EXPECT_EQ(rows.size(), readable + 1);
+    EXPECT_EQ(formulas(rows).count("6x7=42"), 1);
+    EXPECT_EQ(helper.takeNotices(), QList<Notice>{Notice::SetAside});
+    EXPECT_EQ(helper.keptRows(), readable + (input.storeMeetsDamage ? 0 : 1));
+    EXPECT_EQ(contents(databaseFile() + ".corrupt"), damagedFile);
+
+    ComputeHistory next = calculation("6x8=48", 9001, "48");
+    EXPECT_TRUE(next.insertRecord());
+    EXPECT_EQ(listed().size(), readable + 2);
+    EXPECT_TRUE(helper.takeNotices().isEmpty()) << "told once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PartlyDamagedDatabaseTest,
+                         ::testing::ValuesIn(kPartlyDamagedInputs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HistoryStoreTest, RowIdsAreSixtyFourBits) {

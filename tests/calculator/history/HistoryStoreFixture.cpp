@@ -2,6 +2,9 @@
 
 #include "platform/foundation/DataFolder.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <sqlite3.h>
 
 void HistoryStoreTest::SetUp() {
@@ -92,6 +95,65 @@ StoreWarnings::~StoreWarnings() {
 
 const QStringList& StoreWarnings::messages() const {
     return collected();
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void makeDatabase(const QString& file, int rows, bool wal, qint64 firstId,
+                  const char* extraColumn) {
+    RawDatabase raw(file);
+    if (wal)
+        raw.exec("PRAGMA journal_mode=WAL");
+    raw.exec(QStringLiteral("CREATE TABLE ComputeHistory(pk INTEGER primary key,"
+                            "caculationFormula TEXT,caculationDate TEXT,caculationTime INTEGER,"
+                            "caculationResult REAL,calcResult TEXT,isNote INTEGER,"
+                            "isCleared INTEGER,clearTime TEXT,noteStr TEXT%1)")
+                 .arg(extraColumn ? QStringLiteral(",") + extraColumn : QString()));
+    raw.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                            " WHERE i < %1) INSERT INTO ComputeHistory SELECT %2 + i - 1,"
+                            " i || '+1=' || (i + 1), '2024-05-01', i, 0, i + 1, 0, 0, '', ''%3"
+                            " FROM n")
+                 .arg(rows)
+                 .arg(firstId)
+                 .arg(extraColumn ? ", 1" : ""));
+}
+
+void damageBytes(const QString& file, qint64 offset, qint64 size) {
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(damaged.seek(offset));
+    damaged.write(QByteArray(size, char(0xA5)));
+}
+
+int rowsReadableByKey(const QString& file, int rows) {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.sqlite"));
+    EXPECT_TRUE(QFile::copy(file, copy));
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    int readable = 0;
+    if (sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT pk FROM ComputeHistory WHERE pk = ?", -1, &st, nullptr) ==
+            SQLITE_OK) {
+        for (int key = 1; key <= rows; ++key) {
+            sqlite3_bind_int(st, 1, key);
+            readable += sqlite3_step(st) == SQLITE_ROW ? 1 : 0;
+            sqlite3_reset(st);
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return readable;
 }
 
 ComputeHistory calculation(const QString& formula, qint64 time, const QString& result) {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "calculator/history/ComputeHistory.h"
+#include "support/QtPrinters.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 
 struct sqlite3;
 
@@ -60,10 +60,19 @@ inline const QStringList kColumnNames{"pk",
                                       "clearTime",
                                       "noteStr"};
 
-// Failed comparisons show texts, not bytes.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+
+QByteArray contents(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
+// A database with rows, as another program or an earlier run might leave it; `wal` as this
+// program leaves its own file. Row i has the formula "i+1=<i+1>" and the time i.
+void makeDatabase(const QString& file, int rows, bool wal = false, qint64 firstId = 1,
+                  const char* extraColumn = nullptr);
+// Overwrites `size` bytes of the file from `offset` with a filler, as a failing disk might.
+void damageBytes(const QString& file, qint64 offset, qint64 size);
+// How many of the rows with keys 1 to `rows` can be read one by one through their key,
+// counted on a copy of the file alone.
+int rowsReadableByKey(const QString& file, int rows);
 
 ComputeHistory calculation(const QString& formula, qint64 time, const QString& result = {});
 QStringList formulas(const QList<ComputeHistory>& records);

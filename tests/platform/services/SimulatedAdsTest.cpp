@@ -5,6 +5,7 @@
 #include "platform/services/SimulatedAdScreen.h"
 #include "platform/services/SimulatedBannerView.h"
 #include "platform/services/SimulatedFullScreenAd.h"
+#include "platform/ui/SyntheticTouch.h"
 #include "platform/ui/Window.h"
 
 #include <QAbstractButton>
@@ -143,6 +144,34 @@ TEST_F(SimulatedAds, FullScreenAdReportsOnTheMainQueueInOrder) {
         EXPECT_EQ(log, c.expected);
         EXPECT_EQ(root->presentedViewController(), nullptr);
     }
+}
+
+TEST_F(SimulatedAds, ClosingThePageByAClickThroughTheWindowTakesItAway) {
+    platform::Window window;
+    window.makeKeyAndVisible();
+    const auto root = std::make_shared<platform::ViewController>();
+    window.setRootViewController(root);
+    for (const AdNetwork network : {AdNetwork::Admob, AdNetwork::Tencent, AdNetwork::Bytedance})
+        for (const bool adDropped : {false, true}) {
+            SCOPED_TRACE(SimulatedAdBehaviour::networkName(network).toStdString() +
+                         (adDropped ? ", ad dropped" : ""));
+            auto ad = std::make_shared<SimulatedFullScreenAd>(network, AdKind::Interstitial, "x");
+            QStringList log;
+            ad->setDelegate(journal(log));
+            ad->load();
+            clock->advance(5);
+            ASSERT_TRUE(ad->present(root));
+            clock->advance(1);
+            const auto page = std::dynamic_pointer_cast<platform::SimulatedAdScreen>(
+                root->presentedViewController());
+            ASSERT_NE(page, nullptr);
+            if (adDropped)
+                ad.reset();
+            platform::SyntheticTouch::tap(page->closeButton());
+            clock->advance(1);
+            EXPECT_EQ(root->presentedViewController(), nullptr);
+            EXPECT_EQ(log.endsWith("dismiss"), !adDropped);
+        }
 }
 
 TEST_F(SimulatedAds, AnAdWithoutDelegateOrGoneReportsNothing) {

@@ -5,11 +5,29 @@
 #include "support/LocalHttpServer.h"
 #include "support/QtPrinters.h"
 
+#include <QFile>
 #include <QTcpServer>
 
 namespace {
 
 using platform::StoreApp;
+
+// The process's peak resident memory in KiB since the last resetPeakMemory().
+qint64 peakMemoryKiB() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Starts the peak over from what the process holds now.
+bool resetPeakMemory() {
+    QFile clear("/proc/self/clear_refs");
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
 using platform::StoreLookup;
 
 TEST(StoreLookupAddress, HostSettingsGiveHttpsOrPlainHttpOnThisMachineOnly) {
@@ -82,6 +100,14 @@ TEST(StoreAppReading, ReadsTheLastResultAndRefusesWrongTypes) {
         {R"({"results":[{"bundleId":"b","trackId":5.5}]})", false, true},
         {R"({"results":[{"bundleId":"b","trackId":-5}]})", false, true},
         {R"({"results":[{"bundleId":"b","version":2}]})", false, true},
+        {R"({"results":[{"bundleId":"b","version":"99 bottles of beer"}]})", false, true},
+        {R"({"results":[{"bundleId":"b","version":"2.0 beta"}]})", false, true},
+        {R"({"results":[{"bundleId":"b","version":"1..2"}]})", false, true},
+        {R"({"results":[{"bundleId":"b","version":""}]})", false, true},
+        {R"({"results":[{"bundleId":"b","version":"1.2.3.4.5.6.7.8.9.10.11.12.13.14.15"}]})", false,
+         true},
+        {R"({"results":[{"bundleId":"b","version":"10.15.7"}]})", true, false},
+        {R"({"results":[{"bundleId":"b","minimumOsVersion":"iOS 11"}]})", false, true},
         {R"({"results":[{"bundleId":7}]})", false, true},
         {R"({"results":[{"bundleId":"b","currentVersionReleaseDate":"soon"}]})", false, true},
         {R"({"results":{"bundleId":"b"}})", false, true},
@@ -111,6 +137,20 @@ TEST(StoreAppReading, ReadsTheLastResultAndRefusesWrongTypes) {
     EXPECT_EQ(app.trackName, "Parlune");
     EXPECT_EQ(app.minimumOsVersion, "11.0");
     EXPECT_EQ(app.currentVersionReleaseDate, QDateTime(QDate(2024, 3, 1), QTime(8, 0), Qt::UTC));
+}
+
+TEST(StoreAppReading, NamesAreCutToOneLineOfAnAlert) {
+    const auto name = [](const QString& trackName) {
+        const QByteArray body =
+            R"({"results":[{"bundleId":"b","trackName":")" + trackName.toUtf8() + R"("}]})";
+        return StoreApp::fromReply(body).app.value_or(StoreApp{}).trackName.value_or("none");
+    };
+    const QString sixtyFour = QString(64, u'a');
+    EXPECT_EQ(name(sixtyFour), sixtyFour);
+    EXPECT_EQ(name(QString(900 * 1024, u'a')), sixtyFour + u'…');
+    // A letter with its combining accent is one character and is never split.
+    const QString accented = QString::fromUtf8("e\u0301");
+    EXPECT_EQ(name(accented.repeated(70)), accented.repeated(64) + u'…');
 }
 
 // Lookups against a server on this machine, on a manual clock.
@@ -181,6 +221,69 @@ TEST_F(StoreLookupTransfer, OversizedBodyRefusedClosedPortAndOtherMachinesFail) 
     EXPECT_EQ(response->error->code, StoreLookup::NotAllowed);
 
     fetch(QUrl(), false);
+    clock->advance(0);
+    ASSERT_TRUE(response && response->error);
+    EXPECT_EQ(response->error->code, StoreLookup::InvalidAddress);
+}
+
+// A body sent in chunks, without a length, far past the limit: it is counted as it arrives and
+// the transfer broken off at the limit, so that neither what is read nor the memory held grows
+// with it.
+TEST_F(StoreLookupTransfer, ChunkedBodyPastTheLimitIsBrokenOffAsItArrives) {
+    constexpr qint64 kSent = 100 * 1024 * 1024;
+    server.setReply({200, {}, true, {}, kSent});
+    ASSERT_TRUE(resetPeakMemory());
+    const qint64 before = peakMemoryKiB();
+    const auto reply = fetch(lookup());
+    ASSERT_TRUE(reply && reply->error);
+    EXPECT_EQ(reply->error->code, StoreLookup::TooLarge);
+    EXPECT_TRUE(reply->data.isEmpty());
+    EXPECT_LT(server.chunkedBytesSent(), 16 * 1024 * 1024) << "the rest is never asked for";
+    EXPECT_LT(peakMemoryKiB() - before, 32 * 1024);
+}
+
+// A redirect is followed within the lookup's origin only: not to another host, another port or
+// another scheme, even on this machine.
+TEST_F(StoreLookupTransfer, RedirectsStayWithinTheOrigin) {
+    const QByteArray found = R"({"results":[]})";
+    LocalHttpServer otherHost(QHostAddress(QStringLiteral("127.0.0.2")));
+    LocalHttpServer otherPort;
+    otherHost.setJsonReply(found);
+    otherPort.setJsonReply(found);
+    server.setReplyAt("/moved", {200, found});
+    const QByteArray sameHostAndPort = server.origin().mid(int(qstrlen("http://"))).toLatin1();
+    const struct {
+        const char* name;
+        QByteArray location;
+        bool followed;
+    } cases[] = {
+        {"another loopback host", otherHost.origin().toLatin1() + "/us/lookup?id=7", false},
+        {"another port of this host", otherPort.origin().toLatin1() + "/us/lookup?id=7", false},
+        {"https on this host and port", "https://" + sameHostAndPort + "/moved", false},
+        {"another path of this origin", server.origin().toLatin1() + "/moved", true},
+        {"a path alone", "/moved", true},
+    };
+    for (const auto& c : cases) {
+        server.setReplyAt("/us/lookup?id=7", {302, {}, true, c.location});
+        const auto reply = fetch(lookup());
+        ASSERT_TRUE(reply) << c.name;
+        if (c.followed) {
+            EXPECT_FALSE(reply->error) << c.name;
+            EXPECT_EQ(reply->statusCode, 200) << c.name;
+            EXPECT_EQ(reply->data, found) << c.name;
+        } else {
+            ASSERT_TRUE(reply->error) << c.name;
+            EXPECT_EQ(reply->error->code, StoreLookup::TransportFailed) << c.name;
+            EXPECT_NE(reply->data, found) << c.name;
+        }
+    }
+    EXPECT_TRUE(otherHost.requests().isEmpty());
+    EXPECT_TRUE(otherPort.requests().isEmpty());
+    EXPECT_EQ(server.requests().count("/moved"), 2);
+}
+
+TEST_F(StoreLookupTransfer, PlainHttpToAnotherMachineIsNeverStarted) {
+    fetch(QUrl("http://itunes.apple.com/us/lookup?id=7"), false);
     clock->advance(0);
     ASSERT_TRUE(response && response->error);
     EXPECT_EQ(response->error->code, StoreLookup::InvalidAddress);

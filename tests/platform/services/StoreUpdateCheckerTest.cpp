@@ -96,6 +96,9 @@ TEST_F(UpdateCheckerTest, OffersOnlyANewerVersionForThisSystemADayInTheStoreAndN
         {"another application", reply("1.1.0", 86400, "11.0", "app.other"), "", false},
         {"nothing found", R"({"resultCount":0,"results":[]})", "", false},
         {"no version given", R"({"results":[{"bundleId":"app.parlune.calculator"}]})", "", false},
+        {"words for a version", reply("99 bottles of beer", 86400), "", false},
+        {"a version of 900 KB", reply(QByteArray("2.").repeated(450 * 1024) + "0", 86400), "",
+         false},
     };
     for (const auto& c : cases) {
         newRoot();

@@ -7,6 +7,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
+#include "platform/ui/SyntheticTouch.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
@@ -150,6 +151,21 @@ TEST_F(Controls, TapAndSwipeGestures) {
         sendMouse(&key, QEvent::MouseButtonRelease, c.to);
         EXPECT_EQ(swipes - before, c.counts ? 1 : 0) << c.to.x() << "," << c.to.y();
     }
+}
+
+TEST_F(Controls, AButtonWhoseClickDeletesItIsNotTouchedAfterwards) {
+    // As when its action closes the screen it stands on and the screen goes at once.
+    QPointer<platform::Button> button = new platform::Button(window.get());
+    button->setGeometry(10, 100, 80, 44);
+    button->show();
+    int clicks = 0;
+    QObject::connect(button, &platform::Button::clicked, [&clicks, &button] {
+        ++clicks;
+        delete button.data();
+    });
+    platform::SyntheticTouch::tap(button);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(button.isNull());
 }
 
 TEST_F(Controls, LongPressFiresOnceAfterHoldingStill) {
