@@ -166,11 +166,8 @@ void KelvorSplashViewController::whileShowing(
 }
 
 platform::TaskHandle KelvorSplashViewController::runLater(double seconds, Action action) {
-    const auto weak = platform::weakSelf(this);
-    return platform::Scheduler::shared().runAfter(seconds, [weak, action = std::move(action)] {
-        if (const auto self = weak.lock())
-            action(*self);
-    });
+    return platform::Scheduler::shared().runAfter(seconds,
+                                                  platform::whileAlive(this, std::move(action)));
 }
 
 void KelvorSplashViewController::enterMainViewControllerParluneIfNeeded() {

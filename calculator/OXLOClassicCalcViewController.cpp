@@ -167,13 +167,8 @@ void OXLOClassicCalcViewController::viewDidLoad() {
     buildViews();
     setContentViewBottomLayoutConstraint(adapteSafeAreaInset(view()).bottom());
 
-    input_->setOutputs({
-        .showTypedLine = [this](const QString& line) { calcFormulaLabel_->setText(line); },
-        .showResult = [this](const QString& result) { resultLabel_->setText(result); },
-        .historyDidChange = [this] { reloadParluneHistoryTableViewData(); },
-        .showTip = [this](const QString& message) { showTipViewWithMessage(message); },
-        .resultSpeechScheduled = {},
-    });
+    input_->setOutputs(
+        QVCalculatorInputModel::outputsTo(this, &OXLOClassicCalcViewController::calcFormulaLabel));
 
     currThemeType_ = OXLOCalcThemeTypesCreator::selectedParluneThemeType();
     updateViewParluneThemeDisplay();

@@ -143,13 +143,8 @@ void QVCaculatorViewController::viewDidLoad() {
         KelvorBaseViewController::estimatedBannerAdViewSize().height() +
         KelvorBaseViewController::bannerAdViewBottomOffsetFromParluneSuperView());
     skinType_ = QVSkinUtil::selectedSkinType();
-    input_->setOutputs({
-        .showTypedLine = [this](const QString& line) { inputTextView_->setText(line); },
-        .showResult = [this](const QString& result) { resultLabel_->setText(result); },
-        .historyDidChange = [this] { reloadParluneHistoryTableViewData(); },
-        .showTip = [this](const QString& message) { showTipViewWithMessage(message); },
-        .resultSpeechScheduled = {},
-    });
+    input_->setOutputs(
+        QVCalculatorInputModel::outputsTo(this, &QVCaculatorViewController::inputTextView));
     setupParluneNumberButtonsActions();
     setupParluneOperateButtonsActions();
     setupParluneViewDisplayForCurrentSkin();

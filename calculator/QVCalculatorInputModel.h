@@ -6,6 +6,7 @@
 #include "engine/NSError.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/OnceGuard.h"
+#include "platform/foundation/SharedSelf.h"
 
 #include <QDateTime>
 #include <QString>
@@ -64,6 +65,14 @@ public:
     static std::shared_ptr<QVCalculatorInputModel> create(Screen screen);
     static std::shared_ptr<QVCalculatorInputModel> create(Screen screen,
                                                           platform::OnceGuard& offlineTipGuard);
+
+    // The outputs of a calculator screen: the typed line goes to the view `lineView` gives, the
+    // result to its result label; the list and the toasts are its own. They hold the screen
+    // weakly: a finished line kept out of the store by a lock is tried again for a while, and the
+    // model with it, perhaps after the screen has gone.
+    template <class CalculatorScreen, class LineView>
+    static Outputs outputsTo(CalculatorScreen* screen,
+                             LineView* (CalculatorScreen::*lineView)() const);
 
     // Sets the outputs and shows the current typed line and result through them at once.
     void setOutputs(Outputs outputs);
@@ -164,3 +173,26 @@ private:
     mutable std::unique_ptr<platform::DateFormatter> computeDateFormatter_;
     mutable std::unique_ptr<platform::DateFormatter> clearTimeFormatter_;
 };
+
+template <class CalculatorScreen, class LineView>
+QVCalculatorInputModel::Outputs
+QVCalculatorInputModel::outputsTo(CalculatorScreen* screen,
+                                  LineView* (CalculatorScreen::*lineView)() const) {
+    using platform::whileAlive;
+    return {
+        .showTypedLine = whileAlive(screen,
+                                    [lineView](CalculatorScreen& shown, const QString& line) {
+                                        (shown.*lineView)()->setText(line);
+                                    }),
+        .showResult =
+            whileAlive(screen, [](CalculatorScreen& shown,
+                                  const QString& result) { shown.resultLabel()->setText(result); }),
+        .historyDidChange = whileAlive(
+            screen, [](CalculatorScreen& shown) { shown.reloadParluneHistoryTableViewData(); }),
+        .showTip = whileAlive(screen,
+                              [](CalculatorScreen& shown, const QString& message) {
+                                  shown.showTipViewWithMessage(message);
+                              }),
+        .resultSpeechScheduled = {},
+    };
+}

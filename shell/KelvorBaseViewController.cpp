@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -60,11 +61,10 @@ void KelvorBaseViewController::viewDidAppear(bool animated) {
     platform::ViewController::viewDidAppear(animated);
     const double delay = secondsOfDelayLoadingBannerAdView();
     if (delay > 0) {
-        // The hook is asked again when the delay ends; the screen is kept until then.
-        platform::Scheduler::shared().runAfter(delay, [self = platform::sharedSelf(this)] {
-            if (self->needLoadAndShowParluneBannerView())
-                self->fetchAndDisplayParluneBannerAdView();
-        });
+        // The hook is asked again when the delay ends, if the screen is still there.
+        platform::Scheduler::shared().runAfter(
+            delay, platform::whileAlive(
+                       this, std::mem_fn(&KelvorBaseViewController::fetchAndShowBannerAdIfNeeded)));
     } else if (needLoadAndShowParluneBannerView()) {
         fetchAndDisplayParluneBannerAdView();
     }
@@ -98,11 +98,10 @@ void KelvorBaseViewController::fetchAndShowBannerAdIfNeeded() {
 }
 
 BannerCompletion KelvorBaseViewController::bannerReceivedBlock() {
-    return [weak = platform::weakSelf(this)](QWidget* banner) {
-        auto self = weak.lock();
-        if (self && banner)
-            self->placeBanner(banner);
-    };
+    return platform::whileAlive(this, [](KelvorBaseViewController& self, QWidget* banner) {
+        if (banner)
+            self.placeBanner(banner);
+    });
 }
 
 void KelvorBaseViewController::placeBanner(QWidget* banner) {
@@ -262,13 +261,14 @@ void KelvorBaseViewController::viewWillTransitionToSize(
     const bool changed = !isViewLoaded() || view()->size() != size;
     if (!changed)
         return;
-    coordinator.animateAlongsideTransition([self = platform::sharedSelf(this)] {
-        if (!config().shouldUseAnchoredAdaptiveBannerAd() &&
-            !config().shouldReloadNewBannerViewWhenViewTransition())
-            return;
-        if (self->isRootViewShowingOnScreen() && self->needLoadAndShowParluneBannerView())
-            self->reFetchAndShowBannerView();
-    });
+    coordinator.animateAlongsideTransition(
+        platform::whileAlive(this, [](KelvorBaseViewController& self) {
+            if (!config().shouldUseAnchoredAdaptiveBannerAd() &&
+                !config().shouldReloadNewBannerViewWhenViewTransition())
+                return;
+            if (self.isRootViewShowingOnScreen() && self.needLoadAndShowParluneBannerView())
+                self.reFetchAndShowBannerView();
+        }));
 }
 
 void KelvorBaseViewController::fitAboveBanner(QWidget* content, double bannerHeight) const {

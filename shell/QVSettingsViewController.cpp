@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -41,13 +42,9 @@ void QVSettingsViewController::viewDidLoad() {
     historyStr_ = KelvorOxloLocalizeUtil::localizedStringForKey(kHistoryRecord);
     changeSkinStr_ = KelvorOxloLocalizeUtil::localizedStringForKey(kChangeSkin);
     KelvorSettingsViewController::viewDidLoad();
-    const auto weak = platform::weakSelf(this);
     navigationItem()->setLeftBarButtonItem(platform::BarButtonItem::withImage(
         platform::Image::named(QString::fromLatin1(kCloseImage)),
-        [weak] {
-            if (const auto self = weak.lock())
-                self->onCloseBarItemTouched();
-        },
+        platform::whileAlive(this, std::mem_fn(&QVSettingsViewController::onCloseBarItemTouched)),
         platform::BarButtonItem::Style::Plain, QStringLiteral("Close")));
     platform::View::setBackgroundColor(view(), platform::Colors::systemBackground());
     setupTableViewHeadViewDisplay();
@@ -141,11 +138,9 @@ void QVSettingsViewController::setupTableViewHeadViewDisplay() {
     header->resize(int(width), int(kHeaderHeight));
     platform::View::setBackgroundColor(header,
                                        QColor::fromRgbF(230 / 255.0, 230 / 255.0, 230 / 255.0, 1));
-    const auto weak = platform::weakSelf(this);
-    new platform::TapGestureRecognizer(header, [weak] {
-        if (const auto self = weak.lock())
-            self->onHeadViewTapGestureTouched();
-    });
+    new platform::TapGestureRecognizer(
+        header, platform::whileAlive(
+                    this, std::mem_fn(&QVSettingsViewController::onHeadViewTapGestureTouched)));
 
     auto* label = new platform::Label(header);
     label->setGeometry(10, 0, std::max(0, int(width) - 20), int(kHeaderHeight));

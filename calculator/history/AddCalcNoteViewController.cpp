@@ -2,6 +2,7 @@
 
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/foundation/SharedSelf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationItem.h"
@@ -13,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <functional>
 
 namespace {
 
@@ -51,10 +53,15 @@ platform::Button* toolbarKey(QWidget* toolbar, const char* image, int index,
 void AddCalcNoteViewController::viewDidLoad() {
     KelvorBaseViewController::viewDidLoad();
     platform::View::setBackgroundColor(view(), Qt::white);
+    // The bar that shows these items is the navigation's, and may outlast this screen.
     navigationItem()->setRightBarButtonItem(platform::BarButtonItem::withImage(
-        platform::Image::named(kConfirmImage), [this] { onConfirmBarItemTouched(); }));
+        platform::Image::named(kConfirmImage),
+        platform::whileAlive(this,
+                             std::mem_fn(&AddCalcNoteViewController::onConfirmBarItemTouched))));
     navigationItem()->setLeftBarButtonItem(platform::BarButtonItem::withImage(
-        platform::Image::named(kCloseImage), [this] { onCloseBarItemTouched(); }));
+        platform::Image::named(kCloseImage),
+        platform::whileAlive(this,
+                             std::mem_fn(&AddCalcNoteViewController::onCloseBarItemTouched))));
 
     mTextView_ = new platform::TextView(view());
     mTextView_->editor()->setFont(platform::Font::system(kTextSize));

@@ -10,6 +10,8 @@
 #include "platform/ui/View.h"
 #include "shell/KelvorOxloLocalizeUtil.h"
 
+#include <functional>
+
 namespace {
 
 constexpr char kDeleteKey[] = "Delete";
@@ -43,12 +45,8 @@ HistorysByClearTimeViewController::deleteConfirmationAlert(const QString& clearT
 
 void HistorysByClearTimeViewController::viewDidLoad() {
     KelvorBaseViewController::viewDidLoad();
-    const auto weak = platform::weakSelf(this);
-    const auto run = [weak](void (HistorysByClearTimeViewController::*action)()) {
-        return [weak, action] {
-            if (const auto self = weak.lock())
-                ((*self).*action)();
-        };
+    const auto run = [this](void (HistorysByClearTimeViewController::*action)()) {
+        return platform::whileAlive(this, std::mem_fn(action));
     };
     navigationItem()->setRightBarButtonItems(
         {platform::BarButtonItem::withTitle(

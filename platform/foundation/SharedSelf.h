@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -14,6 +15,16 @@ template <class Self> std::shared_ptr<Self> sharedSelf(Self* self) {
 // The same as a weak pointer; empty while no shared pointer owns `self`.
 template <class Self> std::weak_ptr<Self> weakSelf(Self* self) {
     return std::static_pointer_cast<Self>(self->weak_from_this().lock());
+}
+
+// A callback for work that may outlive `self` (a model's outputs, a delay, a reply, an ad's
+// completion): while `self` lives it calls `action` with it, keeping it alive for the call, and
+// once `self` is gone it does nothing. The callback holds `self` weakly.
+template <class Self, class Action> auto whileAlive(Self* self, Action action) {
+    return [weak = weakSelf(self), action = std::move(action)](auto&&... arguments) {
+        if (const auto alive = weak.lock())
+            action(*alive, std::forward<decltype(arguments)>(arguments)...);
+    };
 }
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -24,7 +25,9 @@ DriveRun calcDrive(const QStringList& arguments) {
     process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/calc-drive"),
                   arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    // A crash has no exit code of its own.
+    const int exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return {exitCode, process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 TEST(CalcDriveTest, PressesKeysOnTheRealScreenAndPrintsWhatItShows) {
@@ -226,6 +229,26 @@ TEST(CalcDriveTest, SettingsChangeTheSoundAndTheSkinFromEitherCalculator) {
         EXPECT_EQ(after["alert"], QJsonValue(QJsonValue::Null));
         EXPECT_EQ(audioFiles(log).last(), run.sample);
     }
+}
+
+// A finished line that meets a locked history is retried for about 10 s. A skin picked in the
+// settings meanwhile releases the screen the line was typed on; the retry must leave it alone.
+TEST(CalcDriveTest, ARetriedHistoryWriteOutlivesTheScreenASkinChangeReleased) {
+    QTemporaryDir dir;
+    ASSERT_EQ(calcDrive({"--data-dir", dir.path(), "--keys", "1 + 1 ="}).exitCode, 0);
+    sqlite3* other = nullptr;
+    const QByteArray history = dir.filePath("Documents/History/history.sqlite").toUtf8();
+    ASSERT_EQ(sqlite3_open(history.constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const DriveRun run = calcDrive({"--data-dir", dir.path(), "--network", "offline", "--keys",
+                                    "2 + 2 =", "--tap", "Settings", "--tap", "Change skin", "--tap",
+                                    "Skin 9", "--tap", "Close", "--wait", "12"});
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    const QJsonObject state = QJsonDocument::fromJson(run.out).object();
+    EXPECT_EQ(state["screen"].toString(), "OXLOClassicCalcViewController");
+    EXPECT_EQ(state["history"].toArray(), QJsonArray({"1+1=2"})) << "the locked line is not kept";
 }
 
 TEST(CalcDriveTest, OfflineVoiceShowsTheAlertAndAnUnknownTapStopsTheRun) {

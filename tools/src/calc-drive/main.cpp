@@ -307,8 +307,9 @@ public:
         : options_(options), clock_(std::move(clock)) {}
 
     int run() {
-        std::shared_ptr<platform::ViewController> screen = waitForCalculatorScreen();
-        if (!screen)
+        // Nothing here keeps a calculator screen: a skin change releases the one shown, as it
+        // does in the program, and what still refers to it must cope.
+        if (!calculatorScreenAppeared())
             stop(QStringLiteral("the calculator screen did not appear"), 1);
         for (const QString& key : options_.keys) {
             press(key);
@@ -329,7 +330,7 @@ public:
             advance(kSoundStepSeconds);
         advance(options_.waitSeconds);
 
-        screen = homeContainer()->childVC();
+        const std::shared_ptr<platform::ViewController> screen = homeContainer()->childVC();
         QWidget* view = screen->view();
         if (!options_.screenshot.isEmpty() &&
             !platform::View::renderToPNG(platform::Window::keyWindow(), options_.screenshot))
@@ -357,7 +358,7 @@ private:
         QCoreApplication::processEvents();
     }
 
-    std::shared_ptr<platform::ViewController> waitForCalculatorScreen() {
+    bool calculatorScreenAppeared() {
         for (double waited = 0; waited <= kMostSecondsForStart; waited += kSecondsAfterKey) {
             QCoreApplication::processEvents();
             clock_->advance(0);
@@ -365,10 +366,10 @@ private:
             if (home && home->childVC() &&
                 home->childVC()->appearanceState() ==
                     platform::ViewController::AppearanceState::Appeared)
-                return home->childVC();
+                return true;
             advance(kSecondsAfterKey);
         }
-        return nullptr;
+        return false;
     }
 
     void press(const QString& name) {
