@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -212,6 +213,16 @@ QString decimalNumberWithDouble(double value) {
         text.chop(1);
     // A negative value that rounds to zero reads as plain zero.
     return text == u"-0" ? QStringLiteral("0") : text;
+}
+
+std::optional<double> doubleValueOfResult(const QString& result) {
+    // The comma and the Arabic decimal separator are the separators of the C library's locales
+    // other than the point.
+    const auto isLocalSeparator = [](QChar c) { return c == u',' || c == u'\u066B'; };
+    QString text = result;
+    if (!text.contains(u'.') && std::count_if(text.cbegin(), text.cend(), isLocalSeparator) == 1)
+        text[std::find_if(text.cbegin(), text.cend(), isLocalSeparator) - text.cbegin()] = u'.';
+    return platform::NumberText::toDouble(text);
 }
 
 } // namespace NSString

@@ -193,4 +193,28 @@ TEST(NSStringUtilities, ResultsHaveSixDecimalsWithoutTrailingZeros) {
     }
 }
 
+TEST(NSStringUtilities, ResultTextsReadBackWithAPointOrTheLocaleSeparatorTheyWereStoredWith) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"3.75", 3.75},
+        {"-0.5", -0.5},
+        {"12", 12},
+        {"1000000000000000000000", 1e21},
+        {"3,75", 3.75},
+        {"-0,5", -0.5},
+        {"1,234", 1.234},
+        {"3\u066B5", 3.5},
+        {"1,2,3", std::nullopt},
+        {"1.2,3", std::nullopt},
+        {"1,2\u066B3", std::nullopt},
+        {",", std::nullopt},
+        {"Error", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NSString::doubleValueOfResult(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
 } // namespace

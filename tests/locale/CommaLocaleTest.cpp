@@ -7,6 +7,8 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Pasteboard.h"
 #include "platform/services/Analytics.h"
+#include "platform/ui/SyntheticTouch.h"
+#include "platform/ui/TableView.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -60,6 +62,14 @@ protected:
         }
         return text;
     }
+
+    // Taps what is on screen through the window, as a person does, and lets the screens that
+    // come and go settle.
+    void tap(QWidget* target) {
+        ASSERT_NE(target, nullptr);
+        platform::SyntheticTouch::tap(target);
+        clock->advance(platform::ViewController::kTransitionDuration + 0.2);
+    }
 };
 
 class BothScreens : public CommaLocale, public ::testing::WithParamInterface<bool> {};
@@ -97,6 +107,39 @@ TEST_P(BothScreens, ResultsCopiesSpeechAndStoredRowsKeepThePoint) {
 
 INSTANTIATE_TEST_SUITE_P(CommaLocale, BothScreens, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Themed" : "ColourSkin"; });
+
+// Rows stored while results were written with a decimal comma.
+TEST_F(CommaLocale, ResultsStoredWithACommaAreSummedAndReusedAsTheNumbersTheyMeant) {
+    qint64 time = 1'700'000'000'000;
+    for (const char* text : {"4=4", "1+2.75=3,75", "7÷2=3,5"}) {
+        ComputeHistory row;
+        row.setCaculationTime(time += 1000);
+        row.setCaculationFormula(QString::fromUtf8(text));
+        row.setCalcResult(QString::fromUtf8(text).section(u'=', -1));
+        ASSERT_TRUE(row.insertRecord());
+    }
+    showCalculator(false);
+    auto* colourSkin = static_cast<QVCaculatorViewController*>(screen.get());
+    tap(colourSkin->historyTableView()->cellForRowAtIndexPath({0, 1}));
+    const auto sheet =
+        std::dynamic_pointer_cast<platform::AlertController>(screen->presentedViewController());
+    ASSERT_NE(sheet, nullptr) << "a tap on the row shows its actions";
+    const QString allSummation =
+        KelvorOxloLocalizeUtil::localizedStringForKey("All summation", "All summation");
+    for (int i = 0; i < sheet->actions().size(); ++i)
+        if (sheet->actions()[i].title == allSummation)
+            tap(sheet->buttonForAction(i));
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+
+    const QString sum = QStringLiteral("11.25");
+    EXPECT_EQ(resultLabel()->text(), sum);
+    EXPECT_EQ(lastSpoken(), sum);
+    EXPECT_EQ(copied(), sum);
+    typeAndWait("*2\n");
+    EXPECT_EQ(resultLabel()->text(), QStringLiteral("22.5"));
+    EXPECT_EQ(stored(), (QStringList{"4=4", "1+2.75=3,75", "7÷2=3,5", "11.25x2=22.5"}))
+        << "the stored rows stay as they were";
+}
 
 // The rest of what the program writes and reads as numbers.
 class ProgramData : public SoundTest {
