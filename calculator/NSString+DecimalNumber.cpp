@@ -1,11 +1,13 @@
 #include "calculator/NSString+DecimalNumber.h"
 
+#include "platform/foundation/NumberText.h"
+
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace NSString {
@@ -16,11 +18,14 @@ QString scaledBy1024(quint64 n, const char* unit) {
     const double value = double(n);
     if (value < kilo)
         return QString::number(n) + QLatin1String(unit);
+    const auto scaled = [unit](double amount, char prefix) {
+        return platform::NumberText::fixed(amount, 1) + QLatin1Char(prefix) + QLatin1String(unit);
+    };
     if (value < mega)
-        return QString::asprintf("%.1fK%s", value / kilo, unit);
+        return scaled(value / kilo, 'K');
     if (value < giga)
-        return QString::asprintf("%.1fM%s", value / mega, unit);
-    return QString::asprintf("%.1fG%s", value / giga, unit);
+        return scaled(value / mega, 'M');
+    return scaled(value / giga, 'G');
 }
 
 std::optional<QString> decoded(QStringDecoder&& decoder, const QByteArray& bytes) {
@@ -104,7 +109,8 @@ QString humanReadableStringFromBytes(quint64 bytes) {
             ++index;
         } while (x > 1024 && index < 8);
     }
-    return QString::asprintf("%4.2f %s", double(x), units[index]);
+    // At least 0.00, so never narrower than four characters.
+    return platform::NumberText::fixed(x, 2) + u' ' + QLatin1String(units[index]);
 }
 
 std::optional<QString> stringWithUTF8ORGBKString(const char* bytes) {
@@ -200,18 +206,23 @@ QString decimalNumberParluneWithNSNumber(double number) {
 QString decimalNumberWithDouble(double value) {
     if (!std::isfinite(value))
         return kResultErrorText;
-    // C's "%f" rounds exact binary ties as the C library does (1/128 -> "0.007812"), which
-    // Qt's own conversion does not.
-    const int size = std::snprintf(nullptr, 0, "%f", value);
-    QByteArray printed(size, Qt::Uninitialized);
-    std::snprintf(printed.data(), size_t(size) + 1, "%f", value);
-    QString text = QString::fromLatin1(printed);
+    QString text = platform::NumberText::fixed(value, 6);
     while (text.endsWith(u'0'))
         text.chop(1);
     if (text.endsWith(u'.'))
         text.chop(1);
     // A negative value that rounds to zero reads as plain zero.
     return text == u"-0" ? QStringLiteral("0") : text;
+}
+
+std::optional<double> doubleValueOfResult(const QString& result) {
+    // The comma and the Arabic decimal separator are the separators of the C library's locales
+    // other than the point.
+    const auto isLocalSeparator = [](QChar c) { return c == u',' || c == u'\u066B'; };
+    QString text = result;
+    if (!text.contains(u'.') && std::count_if(text.cbegin(), text.cend(), isLocalSeparator) == 1)
+        text[std::find_if(text.cbegin(), text.cend(), isLocalSeparator) - text.cbegin()] = u'.';
+    return platform::NumberText::toDouble(text);
 }
 
 } // namespace NSString

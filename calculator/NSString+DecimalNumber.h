@@ -62,4 +62,10 @@ inline const QString kResultErrorText = QStringLiteral("Error");
 QString decimalNumberParluneWithNSNumber(double number);
 QString decimalNumberWithDouble(double value);
 
+// The number a result text holds, "." being its decimal separator. Results stored while the C
+// library wrote numbers in the session's locale may hold that locale's separator instead
+// ("3,75", "3٫75"); one such separator, with no point, reads as the point. None for a text that
+// is no number.
+std::optional<double> doubleValueOfResult(const QString& result);
+
 } // namespace NSString

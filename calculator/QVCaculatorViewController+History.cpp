@@ -20,8 +20,6 @@
 #include "platform/ui/Window.h"
 #include "shell/KelvorOxloLocalizeUtil.h"
 
-#include <QLocale>
-
 #include <algorithm>
 
 namespace {
@@ -48,9 +46,7 @@ QString localized(const char* key, const char* fallback) {
 double valueOfRow(const ComputeHistory& row) {
     if (row.calcResult().isEmpty())
         return double(row.caculationResult());
-    bool ok = false;
-    const double value = QLocale::c().toDouble(row.calcResult(), &ok);
-    return ok ? value : 0;
+    return NSString::doubleValueOfResult(row.calcResult()).value_or(0);
 }
 
 // Notes split the list into segments; the sum runs over the calculations of the segment that

@@ -6,12 +6,12 @@
 #include "calculator/sound/QVSoundManager.h"
 #include "engine/MSExpressionHelper.h"
 #include "engine/MSParser.h"
+#include "platform/foundation/NumberText.h"
 #include "platform/foundation/Scheduler.h"
 #include "shell/KelvorOxloLocalizeUtil.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/QVRateForAskManager.h"
 
-#include <QLocale>
 #include <QLoggingCategory>
 
 #include <cmath>
@@ -58,7 +58,8 @@ bool startsOperand(const QString& token) {
 
 // A number token reads as zero the way a 32-bit float reads it.
 bool isZeroNumber(const QString& token) {
-    return QLocale::c().toFloat(token) == 0.0f;
+    using platform::NumberText;
+    return float(NumberText::toDouble(token, NumberText::OutOfRange::AsC).value_or(0)) == 0.0f;
 }
 
 bool isPointedZero(const QString& token) {
@@ -368,7 +369,8 @@ QVCalculatorInputModel::computeParluneInputText(const QString& text,
         &value, lineParser_);
     if (!computable)
         return std::nullopt;
-    qCDebug(lcInput, "compute result: %f", value.value_or(0));
+    qCDebug(lcInput).noquote() << "compute result:"
+                               << platform::NumberText::fixed(value.value_or(0), 6);
     // An overflow has no digits to show; it fails like any other computation.
     if (value && !std::isfinite(*value)) {
         MSStoreError(error, NSError::errorWithReason(MSReasonComputeFailed));

@@ -5,6 +5,7 @@
 #include "platform/foundation/DamagedFile.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NumberText.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -136,9 +137,16 @@ std::optional<QVariant> decode(const QVariant& stored, const QString& tag) {
         ok = text == u"true" || text == u"false";
         result = text == u"true";
     } else if (tag == kFloat) {
-        result = text.toFloat(&ok);
+        const std::optional<double> number = NumberText::toDouble(text);
+        const float value = float(number.value_or(0));
+        // A finite number a float cannot hold, too large or too small, is no float.
+        ok = number && std::isfinite(value) == std::isfinite(*number) &&
+             (value != 0 || *number == 0);
+        result = value;
     } else if (tag == kDouble) {
-        result = text.toDouble(&ok);
+        const std::optional<double> number = NumberText::toDouble(text);
+        ok = number.has_value();
+        result = number.value_or(0);
     } else if (tag == kList && stored.typeId() == QMetaType::QByteArray) {
         const std::optional<QVariantList> list = decodeList(stored.toByteArray());
         ok = list.has_value();
@@ -190,7 +198,9 @@ double leadingNumber(const QString& text, bool integerOnly) {
     static const QRegularExpression real(
         QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
     const QRegularExpressionMatch m = (integerOnly ? integer : real).match(text);
-    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+    return m.hasMatch()
+               ? NumberText::toDouble(m.captured(0), NumberText::OutOfRange::AsC).value_or(0)
+               : 0.0;
 }
 
 qint64 saturatedInteger(double d) {

@@ -1,8 +1,9 @@
 #include "platform/media/AudioEvent.h"
 
+#include "platform/foundation/NumberText.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <charconv>
 
 namespace platform {
 namespace {
@@ -10,9 +11,7 @@ namespace {
 // Rates are floats; logging the float's shortest decimal form keeps 0.6f from showing as
 // 0.6000000238418579.
 double shortestDecimal(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return QByteArray(text, int(end - text)).toDouble();
+    return NumberText::toDouble(NumberText::shortest(value)).value_or(value);
 }
 
 } // namespace

@@ -1,10 +1,7 @@
 #include "calculator/CalculatorKeyboard.h"
-#include "CalculatorScreenFixture.h"
+#include "KeyboardScreenFixture.h"
 #include "calculator/CalculatorKeys.h"
-#include "calculator/OXLOClassicCalcViewController.h"
 #include "calculator/QVTimeApplication.h"
-#include "calculator/history/ComputeHistory.h"
-#include "calculator/themes/QVSkinUtil.h"
 #include "platform/foundation/Pasteboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -19,74 +16,13 @@
 
 namespace {
 
-// Either calculator screen, shown as the window's root; pressed through the keyboard as the
-// window delivers it, to the widget with the focus.
-class BothScreens : public CalculatorScreenTest, public ::testing::WithParamInterface<bool> {
+class BothScreens : public KeyboardScreenTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        CalculatorScreenTest::SetUp();
+        KeyboardScreenTest::SetUp();
         platform::Pasteboard::general().setString({});
-        themed_ = GetParam();
-        QVSkinUtil::selectSkinType(themed_ ? 8 : 0);
-        if (themed_)
-            screen = std::make_shared<OXLOClassicCalcViewController>();
-        else
-            screen = std::make_shared<QVCaculatorViewController>();
-        window->setRootViewController(screen);
-        // The window system's activation of the shown window arrives as an event.
-        QCoreApplication::processEvents();
-        clock->advance(0);
+        showCalculator(GetParam());
     }
-    void TearDown() override {
-        screen.reset();
-        CalculatorScreenTest::TearDown();
-    }
-
-    template <class T = QWidget> T* find(const QString& name) const {
-        T* found = screen->view()->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-    QString line() const { return find<QLabel>(QStringLiteral("formulaLine"))->text(); }
-    platform::Label* resultLabel() const {
-        return find<platform::Label>(QStringLiteral("resultLabel"));
-    }
-
-    static void keyPress(int key, const QString& text,
-                         Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr) << "the screen takes the keyboard focus";
-        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent event(type, key, modifiers, text);
-            QApplication::sendEvent(target, &event);
-        }
-    }
-    // Each character as the key that types it; "\n" Enter, "\b" Backspace, "\x1b" Escape.
-    static void type(const QString& text) {
-        for (const QChar character : text) {
-            if (character == u'\n')
-                keyPress(Qt::Key_Return, QStringLiteral("\r"));
-            else if (character == u'\b')
-                keyPress(Qt::Key_Backspace, QStringLiteral("\b"));
-            else if (character == u'\x1b')
-                keyPress(Qt::Key_Escape, QStringLiteral("\x1b"));
-            else
-                keyPress(character.toUpper().unicode(), QString(character));
-        }
-    }
-
-    static QStringList stored() {
-        QStringList formulas;
-        for (const ComputeHistory& row :
-             ComputeHistory::findRecordsWithClause(ComputeHistory::kOldestFirstClause, {0}))
-            formulas.append(row.caculationFormula());
-        return formulas;
-    }
-
-    std::shared_ptr<platform::ViewController> screen;
-
-private:
-    bool themed_ = false;
 };
 
 TEST_P(BothScreens, TheKeyboardPressesTheKeyButtonsAndCopiesTheResult) {

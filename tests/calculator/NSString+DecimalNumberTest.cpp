@@ -29,6 +29,8 @@ TEST(NSStringUtilities, SizesAndRatesStepAtPowersOf1024) {
         {1023, "1023B", "1023bps"},
         {1024, "1.0KB", "1.0Kbps"},
         {1536, "1.5KB", "1.5Kbps"},
+        // An exact tie rounds to even, as C's "%.1f" does.
+        {1280, "1.2KB", "1.2Kbps"},
         {1048575, "1024.0KB", "1024.0Kbps"},
         {1048576, "1.0MB", "1.0Mbps"},
         {1073741824, "1.0GB", "1.0Gbps"},
@@ -45,13 +47,10 @@ TEST(NSStringUtilities, HumanReadableSizeDividesWhileAbove1024) {
         quint64 n;
         const char* expected;
     } cases[] = {
-        {0, "0.00 bytes"},
-        {1024, "1024.00 bytes"},
-        {1025, "1.00 KB"},
-        {1536, "1.50 KB"},
-        {1048576, "1024.00 KB"},
-        {1048577, "1.00 MB"},
-        {std::numeric_limits<quint64>::max(), "16.00 EB"},
+        {0, "0.00 bytes"},    {1024, "1024.00 bytes"},
+        {1025, "1.00 KB"},    {1536, "1.50 KB"},
+        {1152, "1.12 KB"},    {1048576, "1024.00 KB"},
+        {1048577, "1.00 MB"}, {std::numeric_limits<quint64>::max(), "16.00 EB"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NSString::humanReadableStringFromBytes(c.n), c.expected) << c.n;
@@ -192,6 +191,30 @@ TEST(NSStringUtilities, ResultsHaveSixDecimalsWithoutTrailingZeros) {
         EXPECT_EQ(NSString::decimalNumberParluneWithNSNumber(c.value), c.expected) << c.value;
         EXPECT_EQ(NSString::decimalNumberWithDouble(c.value), c.expected) << c.value;
     }
+}
+
+TEST(NSStringUtilities, ResultTextsReadBackWithAPointOrTheLocaleSeparatorTheyWereStoredWith) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"3.75", 3.75},
+        {"-0.5", -0.5},
+        {"12", 12},
+        {"1000000000000000000000", 1e21},
+        {"3,75", 3.75},
+        {"-0,5", -0.5},
+        {"1,234", 1.234},
+        {"3\u066B5", 3.5},
+        {"1,2,3", std::nullopt},
+        {"1.2,3", std::nullopt},
+        {"1,2\u066B3", std::nullopt},
+        {",", std::nullopt},
+        {"Error", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NSString::doubleValueOfResult(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 } // namespace

@@ -118,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SumCase{{"1=1", "1÷0=Error", "2=2"}, 1, "Segmented summation", "3"},
                       SumCase{{"0.1=0.1", "0.2=0.2"}, 0, "Segmented summation", "0.3"},
                       SumCase{{"7=7"}, 0, "Segmented summation", "7"},
-                      SumCase{{"5-8=-3", "1.25=1.25"}, 0, "All summation", "-1.75"}));
+                      SumCase{{"5-8=-3", "1.25=1.25"}, 0, "All summation", "-1.75"},
+                      // Rows stored while results were written with the locale's separator.
+                      SumCase{{"4=4", "1+2.75=3,75", "7÷2=3,5"}, 0, "All summation", "11.25"},
+                      SumCase{{"1,234=1,234", "1=1"}, 1, "Segmented summation", "2.234"}));
 
 TEST_F(HistoryActions, SumIsSpokenInTheSpeechMode) {
     QVSounds::selectSound(QVSoundTypeSpeech);

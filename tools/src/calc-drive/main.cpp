@@ -13,6 +13,7 @@
 #include "calculator/themes/QVSkinUtil.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DataFolder.h"
+#include "platform/foundation/NumberText.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioOutputPump.h"
@@ -184,11 +185,10 @@ qint64 integerOption(const QString& option, const QString& value) {
 }
 
 double secondsOption(const QString& option, const QString& value) {
-    bool ok = false;
-    const double seconds = value.toDouble(&ok);
-    if (!ok || !std::isfinite(seconds) || seconds < 0)
+    const std::optional<double> seconds = platform::NumberText::toDouble(value);
+    if (!seconds || !std::isfinite(*seconds) || *seconds < 0)
         fail(QStringLiteral("%1 needs a number of seconds, not \"%2\"").arg(option, value));
-    return seconds;
+    return *seconds;
 }
 
 QString oneOf(const QString& option, const QString& value, const QStringList& allowed) {

@@ -16,6 +16,7 @@
 #include "engine/MSExpressionHelper.h"
 #include "engine/MSFunctionOperator.h"
 #include "engine/MSParser.h"
+#include "platform/foundation/NumberText.h"
 
 #include <QString>
 #include <cstdio>
@@ -36,7 +37,7 @@ void printError(const NSError& error, NSRange range) {
 
 void printResult(const std::optional<double>& value, const std::optional<NSError>& error) {
     if (value)
-        std::printf("value %.17g\n", *value);
+        std::printf("value %s\n", qPrintable(platform::NumberText::general(*value, 17)));
     else
         printError(*error, error->errorRange().value_or(NSRange{}));
 }

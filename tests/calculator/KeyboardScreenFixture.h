@@ -1,0 +1,76 @@
+#pragma once
+
+#include "CalculatorScreenFixture.h"
+#include "calculator/OXLOClassicCalcViewController.h"
+#include "calculator/history/ComputeHistory.h"
+#include "calculator/themes/QVSkinUtil.h"
+#include "platform/ui/Label.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+// Either calculator screen as the window's root, pressed through the keyboard as the window
+// delivers it, to the widget with the focus.
+class KeyboardScreenTest : public CalculatorScreenTest {
+protected:
+    void TearDown() override {
+        screen.reset();
+        CalculatorScreenTest::TearDown();
+    }
+
+    // The themed screen, or the colour-skin screen, shown as the window's root.
+    void showCalculator(bool themed) {
+        QVSkinUtil::selectSkinType(themed ? 8 : 0);
+        if (themed)
+            screen = std::make_shared<OXLOClassicCalcViewController>();
+        else
+            screen = std::make_shared<QVCaculatorViewController>();
+        window->setRootViewController(screen);
+        // The window system's activation of the shown window arrives as an event.
+        QCoreApplication::processEvents();
+        clock->advance(0);
+    }
+
+    template <class T = QWidget> T* find(const QString& name) const {
+        T* found = screen->view()->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QString line() const { return find<QLabel>(QStringLiteral("formulaLine"))->text(); }
+    platform::Label* resultLabel() const {
+        return find<platform::Label>(QStringLiteral("resultLabel"));
+    }
+
+    static void keyPress(int key, const QString& text,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << "the screen takes the keyboard focus";
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, modifiers, text);
+            QApplication::sendEvent(target, &event);
+        }
+    }
+    // Each character as the key that types it; "\n" Enter, "\b" Backspace, "\x1b" Escape.
+    static void type(const QString& text) {
+        for (const QChar character : text) {
+            if (character == u'\n')
+                keyPress(Qt::Key_Return, QStringLiteral("\r"));
+            else if (character == u'\b')
+                keyPress(Qt::Key_Backspace, QStringLiteral("\b"));
+            else if (character == u'\x1b')
+                keyPress(Qt::Key_Escape, QStringLiteral("\x1b"));
+            else
+                keyPress(character.toUpper().unicode(), QString(character));
+        }
+    }
+
+    static QStringList stored() {
+        QStringList formulas;
+        for (const ComputeHistory& row :
+             ComputeHistory::findRecordsWithClause(ComputeHistory::kOldestFirstClause, {0}))
+            formulas.append(row.caculationFormula());
+        return formulas;
+    }
+
+    std::shared_ptr<platform::ViewController> screen;
+};
