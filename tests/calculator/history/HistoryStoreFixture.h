@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 struct sqlite3;
 
 // Each test gets a data folder of its own; the store opens its database there on first use.
@@ -59,7 +58,6 @@ inline const QStringList kColumnNames{"pk",
                                       "isCleared",
                                       "clearTime",
                                       "noteStr"};
-
 
 QByteArray contents(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
