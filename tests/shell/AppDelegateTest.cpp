@@ -5,6 +5,7 @@
 #include "calculator/QVTimeApplication.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OneShotTimer.h"
+#include "platform/foundation/SettingsFiles.h"
 #include "platform/services/ConsentInformation.h"
 #include "platform/services/SearchIndex.h"
 #include "platform/services/SimulatedAdBehaviour.h"
@@ -111,6 +112,8 @@ TEST_F(AppDelegateTest, SystemVersionAndConsentRegionAreDeploymentSettings) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(R"({"systemVersion": "14.5.1", "consentRegion": "other"})");
     file.close();
+    // As the next launch reads them.
+    platform::SettingsFiles::reset();
     AppDelegate::initialize();
     EXPECT_EQ(platform::Environment::systemVersion(), "14.5.1");
     EXPECT_FALSE(consent.isConsentAskedInRegion());
