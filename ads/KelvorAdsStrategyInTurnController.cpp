@@ -1,5 +1,7 @@
 #include "ads/KelvorAdsStrategyInTurnController.h"
 
+#include "ads/KelvorAdsStrategyPureNetworkController.h"
+
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/SharedSelf.h"
 
@@ -95,21 +97,21 @@ void KelvorAdsStrategyInTurnController::initConfigureInfo() {
     for (const Member& member : members_)
         member.second->initConfigureInfo();
     const auto weak = platform::weakSelf(this);
-    const auto interstitialHook = [weak] {
-        if (const auto self = weak.lock()) {
-            self->swithToNextInterstitialAdType();
-            self->preloadInterstitialIfNeeded();
-        }
-    };
-    const auto appOpenHook = [weak] {
-        if (const auto self = weak.lock()) {
-            self->swithToNextAppOpenAdType();
-            self->preloadAppOpenAdIfNeeded();
-        }
-    };
+    // Each member's hooks know the network whose attempts are used up.
     for (const Member& member : members_) {
-        member.second->setSwitchToNextInterstitialAdTypeAndPreload(interstitialHook);
-        member.second->setSwitchToNextAppOpenAdTypeAndPreload(appOpenHook);
+        const AdNetworkType used = member.first;
+        member.second->setSwitchToNextInterstitialAdTypeAndPreload([weak, used] {
+            if (const auto self = weak.lock()) {
+                self->swithToNextInterstitialAdType();
+                self->preloadInterstitialPassing(used);
+            }
+        });
+        member.second->setSwitchToNextAppOpenAdTypeAndPreload([weak] {
+            if (const auto self = weak.lock()) {
+                self->swithToNextAppOpenAdType();
+                self->preloadAppOpenAdIfNeeded();
+            }
+        });
     }
 }
 
@@ -128,7 +130,21 @@ void KelvorAdsStrategyInTurnController::closeAdvertise() {
 }
 
 void KelvorAdsStrategyInTurnController::preloadInterstitialIfNeeded() {
-    currentInterstitialAdsStrategyController()->preloadInterstitialIfNeeded();
+    preloadInterstitialPassing(AdNetworkTypeNone);
+}
+
+void KelvorAdsStrategyInTurnController::preloadInterstitialPassing(AdNetworkType used) {
+    for (size_t asked = 0; asked < members_.size(); ++asked) {
+        const auto member = currentInterstitialAdsStrategyController();
+        if (nextInterstitialAdType_ != used) {
+            // Asked even when it cannot load: a client whose start failed starts again.
+            member->preloadInterstitialIfNeeded();
+            if (memberAs<KelvorAdsStrategyPureNetworkController>(nextInterstitialAdType_)
+                    ->canServeInterstitial())
+                return;
+        }
+        swithToNextInterstitialAdType();
+    }
 }
 
 BannerCompletion KelvorAdsStrategyInTurnController::bannerTurn(BannerCompletion complete) {

@@ -8,6 +8,10 @@ KelvorAdsStrategyPureNetworkController::KelvorAdsStrategyPureNetworkController(
     setShouldPreloadSplashAd(true);
 }
 
+bool KelvorAdsStrategyPureNetworkController::canServeInterstitial() const {
+    return network_->canInterstialShow() || network_->canLoadAds();
+}
+
 void KelvorAdsStrategyPureNetworkController::initConfigureInfo() {
     network_->initConfigureInfo();
 }

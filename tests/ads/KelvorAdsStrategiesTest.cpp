@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -406,7 +407,66 @@ protected:
         advance(1);
         return config().adsStrategyController();
     }
+    // Presents the interstitial of the turn as a screen does, closes it and lets the next one
+    // load; answers the network that served it.
+    std::optional<AdNetwork> showAndCloseInterstitial() {
+        if (!config().showSuitableParluneIntervalInterstitialAdInViewController(root))
+            return std::nullopt;
+        const auto shown = platform::SimulatedAdView::adsOnScreen();
+        if (shown.size() != 1)
+            return std::nullopt;
+        std::dynamic_pointer_cast<platform::SimulatedAdScreen>(topScreen())->closeButton()->click();
+        advance(1);
+        return shown[0].network;
+    }
 };
+
+TEST_F(ApplicationStrategy, TheInterstitialTurnPassesAMemberThatCannotLoad) {
+    // Type 5 starts its interstitial turn on Tencent.
+    for (const bool startFails : {true, false}) {
+        SCOPED_TRACE(startFails ? "client failed to start" : "clicks used up");
+        resetNetworks();
+        platform::AdNetworkBehaviour tencent;
+        tencent.startSucceeds = !startFails;
+        platform::SimulatedAdBehaviour::setForNetwork(AdNetwork::Tencent, tencent);
+        const Strategy strategy = applicationWide(AdsStrategyTypeInTurnAdmobTxBd);
+        if (!startFails)
+            controllerOf(AdNetwork::Tencent)->setInterstitialClickCount(4);
+        strategy->preloadFullscreenAds();
+        advance(1);
+        std::vector<std::optional<AdNetwork>> served;
+        for (int i = 0; i < 3; ++i) {
+            served.push_back(showAndCloseInterstitial());
+            advance(60); // past the spacing rule
+        }
+        EXPECT_EQ(served, (std::vector<std::optional<AdNetwork>>{
+                              AdNetwork::Bytedance, AdNetwork::Admob, AdNetwork::Bytedance}));
+    }
+}
+
+TEST_F(ApplicationStrategy, AFailedStartIsMadeAgainByALaterRequestOnly) {
+    platform::AdNetworkBehaviour tencent;
+    tencent.startSucceeds = false;
+    platform::SimulatedAdBehaviour::setForNetwork(AdNetwork::Tencent, tencent);
+    const Strategy strategy = applicationWide(AdsStrategyTypeInTurnAdmobTxBd);
+    strategy->preloadFullscreenAds(); // asks Tencent, which starts again and fails again
+    advance(1);
+    tencent.startSucceeds = true;
+    platform::SimulatedAdBehaviour::setForNetwork(AdNetwork::Tencent, tencent);
+    EXPECT_EQ(showAndCloseInterstitial(), AdNetwork::Bytedance);
+    advance(120);
+    EXPECT_FALSE(controllerOf(AdNetwork::Tencent)->isConfigureSetDone())
+        << "no request reached Tencent";
+    EXPECT_EQ(showAndCloseInterstitial(), AdNetwork::Admob); // the turn comes to Tencent
+    EXPECT_TRUE(controllerOf(AdNetwork::Tencent)->isConfigureSetDone());
+    advance(60);
+    EXPECT_EQ(showAndCloseInterstitial(), AdNetwork::Bytedance)
+        << "the request that started it again had passed it";
+    advance(60);
+    EXPECT_EQ(showAndCloseInterstitial(), AdNetwork::Admob);
+    advance(60);
+    EXPECT_EQ(showAndCloseInterstitial(), AdNetwork::Tencent);
+}
 
 TEST_F(ApplicationStrategy, TurningTheWindowWhileARetryOrSwitchWaitsKeepsInterstitialsComing) {
     struct Case {
