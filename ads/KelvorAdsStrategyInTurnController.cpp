@@ -106,10 +106,14 @@ void KelvorAdsStrategyInTurnController::initConfigureInfo() {
                 self->preloadInterstitialPassing(used);
             }
         });
-        member.second->setSwitchToNextAppOpenAdTypeAndPreload([weak] {
+        member.second->setSwitchToNextAppOpenAdTypeAndPreload([weak, used] {
             if (const auto self = weak.lock()) {
                 self->swithToNextAppOpenAdType();
-                self->preloadAppOpenAdIfNeeded();
+                // The turn may come straight back (Tencent serves no app-open ads on a tablet):
+                // the network is then left until the ads start again, rather than tried every
+                // 10 s for ever.
+                if (self->currentAppOpenAdsStrategyController() != self->memberFor(used))
+                    self->preloadAppOpenAdIfNeeded();
             }
         });
     }

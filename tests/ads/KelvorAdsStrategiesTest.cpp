@@ -523,6 +523,34 @@ TEST_F(ApplicationStrategy, InterstitialsThatCannotBePresentedHandTheTurnOnAndLo
         << "the turn is back on Tencent, which loads again";
 }
 
+TEST_F(ApplicationStrategy, ATabletLeavesAdmobAppOpenAdsAloneOnceTheirAttemptsAreUsedUp) {
+    platform::Environment::setDeviceIdiom(platform::Environment::DeviceIdiom::Tablet);
+    noFill(AdNetwork::Admob, AdKind::AppOpen);
+    const Strategy strategy = applicationWide(AdsStrategyTypeInTurnAdmobTencent);
+    const auto admob = controllerOf(AdNetwork::Admob);
+    const Strategy member = rotation(strategy)->memberFor(A);
+    const auto pending = [&] {
+        return admob->appOpenAdFetchComplete() != nullptr ||
+               member->appOpenAdErrorRetryTimer() != nullptr;
+    };
+    strategy->preloadAppOpenAdIfNeeded();
+    // Admob fails at 1 s, is tried again at 11 s and fails at 12 s; the switch at 22 s finds
+    // the turn back on Admob, as a tablet keeps Tencent out of the app-open turn.
+    double now = 0;
+    for (const auto& [at, loadingOrWaiting] : std::vector<std::pair<double, bool>>{
+             {0.5, true}, {11.5, true}, {21.5, true}, {22.5, false}, {40, false}, {600, false}}) {
+        advance(at - now);
+        now = at;
+        EXPECT_EQ(pending(), loadingOrWaiting) << "at " << at;
+    }
+    EXPECT_EQ(rotation(strategy)->nextAppOpenAdType(), A);
+
+    script(AdNetwork::Admob, AdKind::AppOpen, {});
+    strategy->preloadFullscreenAds(); // as the ads do when they start
+    advance(1);
+    EXPECT_TRUE(admob->canAppOpenAdShow());
+}
+
 // What the configuration does on a module error: take the suggested type and start over with
 // a new configured strategy that preloads 1 s later.
 class FallingBack : public Strategies {
