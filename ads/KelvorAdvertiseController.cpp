@@ -299,6 +299,10 @@ platform::SimulatedBannerView* KelvorAdvertiseController::bannerView() const {
     return bannerView_;
 }
 
+bool KelvorAdvertiseController::isAppOpenAdOnScreen() const {
+    return appOpenAd_ && appOpenAd_->isOnScreen();
+}
+
 void KelvorAdvertiseController::buildBannerView(platform::SimulatedBannerView* view,
                                                 bool countsSuccess) {
     dropBannerView();

@@ -191,6 +191,8 @@ public:
     const std::shared_ptr<platform::SimulatedFullScreenAd>& heldAppOpenAd() const {
         return appOpenAd_;
     }
+    // The held app-open ad is on screen now.
+    bool isAppOpenAdOnScreen() const;
 
 protected:
     using FullScreenAd = std::shared_ptr<platform::SimulatedFullScreenAd>;

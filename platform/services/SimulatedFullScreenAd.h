@@ -64,6 +64,8 @@ public:
     bool isLoaded() const { return loaded_; }
     // Loaded and not on screen now.
     bool isValid() const { return loaded_ && !screen_; }
+    // Its page is up.
+    bool isOnScreen() const { return screen_ != nullptr; }
     // Whether `from` can present it now.
     bool canPresent(const std::shared_ptr<ViewController>& from) const;
     // Shows the ad's page over `from`; answers no when it cannot. A network scripted to fail

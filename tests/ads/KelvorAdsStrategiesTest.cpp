@@ -551,6 +551,47 @@ TEST_F(ApplicationStrategy, ATabletLeavesAdmobAppOpenAdsAloneOnceTheirAttemptsAr
     EXPECT_TRUE(admob->canAppOpenAdShow());
 }
 
+TEST_F(ApplicationStrategy, AnAppOpenAdStillUpAfterTheLaunchScreenIsHeardWhenItCloses) {
+    struct Case {
+        AdsStrategyType type;
+        AdNetwork network;
+        bool tablet;
+    };
+    for (const Case& c :
+         std::vector<Case>{{AdsStrategyTypePureAdmob, AdNetwork::Admob, false},
+                           {AdsStrategyTypePureTencent, AdNetwork::Tencent, false},
+                           {AdsStrategyTypePureBytedance, AdNetwork::Bytedance, false},
+                           {AdsStrategyTypeInTurnAdmobTencent, AdNetwork::Admob, true}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << (c.tablet ? " tablet" : ""));
+        resetNetworks();
+        platform::Environment::setDeviceIdiom(c.tablet ? platform::Environment::DeviceIdiom::Tablet
+                                                       : platform::Environment::DeviceIdiom::Phone);
+        const Strategy strategy = applicationWide(c.type);
+        const auto controller = controllerOf(c.network);
+        // The launch screen's cold-start ad: loaded, presented, and still up at the hand-over.
+        controller->requestAppOpenAdComplete(nullptr);
+        advance(1);
+        int dismissed = 0;
+        ASSERT_TRUE(
+            controller->presentAppOpenAdWithDismissBlock([&] { ++dismissed; }, nullptr, nullptr));
+        advance(9);
+        controller->clearAppOpenAdBlocks();
+        advance(1.3);
+        strategy->preloadFullscreenAds();
+        advance(2);
+        const auto page = std::dynamic_pointer_cast<platform::SimulatedAdScreen>(topScreen());
+        ASSERT_NE(page, nullptr) << "the ad is still up";
+        posted.clear();
+        page->closeButton()->click();
+        advance(0);
+        EXPECT_TRUE(posted.contains(QString::fromLatin1(kNotificationAppOpenAdsDidDismiss)));
+        EXPECT_EQ(controller->lastPresentOpenAdTime(), std::optional(scheduler().now()));
+        EXPECT_EQ(dismissed, 0) << "the launch screen is gone";
+        advance(1);
+        EXPECT_TRUE(controller->canAppOpenAdShow()) << "its close preloaded the next one";
+    }
+}
+
 // What the configuration does on a module error: take the suggested type and start over with
 // a new configured strategy that preloads 1 s later.
 class FallingBack : public Strategies {
