@@ -592,60 +592,44 @@ TEST_F(ApplicationStrategy, AnAppOpenAdStillUpAfterTheLaunchScreenIsHeardWhenItC
     }
 }
 
-// What the configuration does on a module error: take the suggested type and start over with
-// a new configured strategy that preloads 1 s later.
-class FallingBack : public Strategies {
+// The configuration's fallback on a module error, driven through its notification: it takes the
+// suggested type and starts over with a new configured strategy that preloads 1 s later.
+class FallingBack : public ApplicationStrategy {
 protected:
     void SetUp() override {
-        Strategies::SetUp();
+        ApplicationStrategy::SetUp();
         config().setShouldShowAppOpenAd(false); // only interstitials fail in these runs
-        platform::NotificationCenter::defaultCenter().addObserver(
-            this, kNotificationAdvertisingModuleErrorDetected,
-            [this](const platform::Notification&) { redefine(); });
     }
     void TearDown() override {
-        platform::NotificationCenter::defaultCenter().removeObserver(this);
         config().setShouldShowAppOpenAd(true);
-        Strategies::TearDown();
+        ApplicationStrategy::TearDown();
     }
-    void redefine() {
-        const AdsStrategyType suggested =
-            KelvorAdsStrategyContext::suggestionAdsStrategyTypeAccordingFailedAndCurrentType(type);
-        types.push_back(suggested);
-        if (suggested == type)
-            return;
-        type = suggested;
-        strategy = KelvorAdsStrategyContext::adsStrategyControllerForType(type);
-        strategy->initConfigureInfo();
-        platform::Scheduler::shared().runAfter(1, [s = strategy] { s->preloadFullscreenAds(); });
-    }
-
-    AdsStrategyType type = AdsStrategyTypeInTurnAdmobTxBd;
-    Strategy strategy;
-    std::vector<AdsStrategyType> types;
 };
 
 TEST_F(FallingBack, TencentThenBytedanceFailingTurnAllThreeIntoAdmobOnly) {
     noFill(AdNetwork::Tencent, AdKind::Interstitial);
     noFill(AdNetwork::Bytedance, AdKind::Interstitial);
     noFill(AdNetwork::Admob, AdKind::Interstitial);
-    strategy = configured(type);
-    strategy->preloadFullscreenAds(); // the interstitial turn starts on Tencent
-    advance(12);                      // Tencent failed at 1 s and again at 12 s
-    ASSERT_EQ(types, std::vector<AdsStrategyType>{AdsStrategyTypeInTurnAdmobBytedance});
-    EXPECT_NE(rotation(strategy), nullptr);
+    // Only the configuration holds its strategy, so the one it drops is gone.
+    applicationWide(AdsStrategyTypeInTurnAdmobTxBd)->preloadFullscreenAds(); // starts on Tencent
+    advance(12); // Tencent failed at 1 s and again at 12 s
+    EXPECT_EQ(config().strategyType(), AdsStrategyTypeInTurnAdmobBytedance);
+    EXPECT_NE(std::dynamic_pointer_cast<KelvorAdsStrategyInTurnAdmobBytedanceAdController>(
+                  config().adsStrategyController()),
+              nullptr);
 
     // Admob and Bytedance: Admob fails twice, the turn moves to Bytedance, which fails twice.
     advance(60);
-    EXPECT_EQ(types, (std::vector<AdsStrategyType>{AdsStrategyTypeInTurnAdmobBytedance,
-                                                   AdsStrategyTypePureAdmob}));
-    EXPECT_NE(std::dynamic_pointer_cast<KelvorAdsStrategyPureAdmobController>(strategy), nullptr);
+    EXPECT_EQ(config().strategyType(), AdsStrategyTypePureAdmob);
+    EXPECT_NE(std::dynamic_pointer_cast<KelvorAdsStrategyPureAdmobController>(
+                  config().adsStrategyController()),
+              nullptr);
     EXPECT_EQ(controllerOf(AdNetwork::Tencent)->fullAdsContinuousFailedCount(), 2);
     EXPECT_EQ(controllerOf(AdNetwork::Bytedance)->fullAdsContinuousFailedCount(), 2);
 }
 
 TEST_F(FallingBack, ANetworkThatOnceSucceededNeverFallsBack) {
-    strategy = configured(type);
+    const Strategy strategy = applicationWide(AdsStrategyTypeInTurnAdmobTxBd);
     strategy->preloadFullscreenAds();
     advance(1); // Tencent delivered one interstitial
     noFill(AdNetwork::Tencent, AdKind::Interstitial);
@@ -656,7 +640,9 @@ TEST_F(FallingBack, ANetworkThatOnceSucceededNeverFallsBack) {
         advance(1);
     }
     EXPECT_EQ(tencent->fullAdsContinuousFailedCount(), 2);
-    EXPECT_EQ(types, std::vector<AdsStrategyType>{AdsStrategyTypeInTurnAdmobTxBd});
+    EXPECT_TRUE(posted.contains(QString::fromLatin1(kNotificationAdvertisingModuleErrorDetected)));
+    EXPECT_EQ(config().strategyType(), AdsStrategyTypeInTurnAdmobTxBd);
+    EXPECT_EQ(config().adsStrategyController(), strategy);
 }
 
 } // namespace
