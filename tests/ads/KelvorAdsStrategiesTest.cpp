@@ -180,6 +180,30 @@ TEST_P(OwnBanners, FourthClickTakesTheBannerAwayAndLaterFetchesGetNone) {
     EXPECT_EQ(received.back(), nullptr);
 }
 
+TEST_P(OwnBanners, AShownBannerRefreshesEveryThirtySecondsAndDeliversEachNewAd) {
+    const Strategy strategy = configured(GetParam().type);
+    strategy->fetchBannerViewInViewController(root, note());
+    advance(1);
+    ASSERT_EQ(received.size(), 1);
+    platform::View::addSubview(root->view(), received[0]);
+    const auto own = std::dynamic_pointer_cast<KelvorAdsStrategyPureOwnBannerController>(strategy);
+    const QPointer<platform::SimulatedBannerView> banner = own->bannerView();
+    // Each ad asks for the next one 30 s after it came, which comes after the banner delay.
+    advance(30.5);
+    EXPECT_EQ(received.size(), 1);
+    advance(0.5);
+    ASSERT_EQ(received.size(), 2);
+    advance(31);
+    ASSERT_EQ(received.size(), 3);
+    for (QWidget* container : {received[1], received[2]}) {
+        ASSERT_NE(container, nullptr);
+        EXPECT_NE(container, received[0]) << "every delivery comes in a new container";
+    }
+    EXPECT_EQ(own->bannerView(), banner.data()) << "one banner view reports every delivery";
+    EXPECT_EQ(banner->parentWidget(), received[2]);
+    EXPECT_EQ(controllerOf(GetParam().network)->fullAndBannerAdsSuccessCount(), 3);
+}
+
 TEST_P(OwnBanners, FailedBannersAnswerNone) {
     const Strategy strategy = configured(GetParam().type);
     config().setInternetConnected(false);
@@ -326,10 +350,15 @@ TEST_F(Strategies, IntervalGatedInterstitialsAlternateAndAnOutsidePositionRestar
 }
 
 TEST_F(Strategies, ThreeNetworkBannersMoveOnSixtySecondsAfterADeliveredBanner) {
+    const auto setBannersFill = [](bool fill) {
+        for (AdNetwork network : {AdNetwork::Admob, AdNetwork::Tencent, AdNetwork::Bytedance})
+            script(network, AdKind::Banner, {.fill = fill});
+    };
     const Strategy strategy = configured(AdsStrategyTypeInTurnAdmobTxBd);
     std::vector<AdNetwork> delivered;
     const BannerCompletion note = [&](QWidget* view) {
-        ASSERT_NE(view, nullptr);
+        if (!view)
+            return;
         platform::View::addSubview(root->view(), view);
         const auto ads = platform::SimulatedAdView::adsOnScreen();
         delivered.push_back(ads.back().network);
@@ -338,7 +367,11 @@ TEST_F(Strategies, ThreeNetworkBannersMoveOnSixtySecondsAfterADeliveredBanner) {
     const std::vector<std::pair<double, bool>> requests = {
         {0, false}, {59, true}, {60, true}, {60, false}, {60, true}};
     for (const auto& [wait, refetch] : requests) {
+        // A banner that refreshes delivers again every 30 s, and each delivery counts: here
+        // only the requested banners fill.
+        setBannersFill(false);
         advance(wait);
+        setBannersFill(true);
         if (refetch)
             strategy->reFetchBannerViewInViewController(root, note);
         else
