@@ -32,6 +32,8 @@ std::shared_ptr<SimulatedAdScreen> SimulatedAdScreen::make(AdNetwork network, Ad
 
 void SimulatedAdScreen::loadView() {
     auto* view = new SimulatedAdView(network_, kind_);
+    view->setVariant(variant_);
+    view->setMuted(muted_);
     view->setOnClick([this] {
         if (onClick_)
             onClick_();
