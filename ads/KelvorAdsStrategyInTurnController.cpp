@@ -191,9 +191,14 @@ void KelvorAdsStrategyInTurnController::removeBannerAdViewParluneTemporaryly() {
 
 void KelvorAdsStrategyInTurnController::showParluneInterstitialAdInViewController(
     const ScreenController& controller) {
-    currentInterstitialAdsStrategyController()->showParluneInterstitialAdInViewController(
-        controller);
+    const auto member = currentInterstitialAdsStrategyController();
+    const qint64 shown = member->interstitialPresentShowCount();
+    member->showParluneInterstitialAdInViewController(controller);
     swithToNextInterstitialAdType();
+    // Nothing came on screen (the interstitial was still loading, or the screen could not
+    // present it), so no close will load on the network whose turn it is now: it loads at once.
+    if (member->interstitialPresentShowCount() == shown)
+        preloadInterstitialIfNeeded();
 }
 
 bool KelvorAdsStrategyInTurnController::allMembers(

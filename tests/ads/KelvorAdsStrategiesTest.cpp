@@ -477,6 +477,17 @@ TEST_F(ApplicationStrategy, TheInterstitialTurnPassesAMemberThatCannotLoad) {
     }
 }
 
+TEST_F(ApplicationStrategy, AnInterstitialAskedForWhileStillLoadingLeavesTheNextTurnLoaded) {
+    const Strategy strategy = applicationWide(AdsStrategyTypeInTurnAdmobTxBd);
+    strategy->preloadInterstitialIfNeeded(); // Tencent's arrives after 1 s
+    advance(0.5);
+    EXPECT_TRUE(config().showSuitableParluneIntervalInterstitialAdInViewController(root));
+    EXPECT_EQ(topScreen(), root) << "not ready: nothing is shown";
+    EXPECT_EQ(rotation(strategy)->nextInterstitialAdType(), B);
+    advance(1);
+    EXPECT_EQ(showAndCloseInterstitial(), AdNetwork::Bytedance);
+}
+
 TEST_F(ApplicationStrategy, AFailedStartIsMadeAgainByALaterRequestOnly) {
     platform::AdNetworkBehaviour tencent;
     tencent.startSucceeds = false;
