@@ -17,6 +17,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "shell/KelvorOxloLocalizeUtil.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/QVRateForAskManager.h"
 #include "shell/QVSettingsViewController.h"
@@ -31,6 +32,8 @@ namespace {
 
 constexpr char kSettingImage[] = "oxlo_calc_setting";
 constexpr char kBackspaceImage[] = "oxlo_calc_backspace";
+constexpr char kSettingsName[] = "Settings";
+constexpr char kResultDescription[] = "Result";
 
 // Layout, in points. The keypad takes a share of the content's height (or, in a wide window,
 // of its width beside the display); the display parts grow with the window within bounds.
@@ -195,7 +198,8 @@ void QVCaculatorViewController::buildViews() {
     topView_ = new QWidget(contentView_);
     settingButton_ = new platform::Button(topView_);
     settingButton_->setObjectName(QStringLiteral("settingButton"));
-    settingButton_->setAccessibleName(QStringLiteral("Settings"));
+    settingButton_->setAccessibleName(
+        KelvorOxloLocalizeUtil::localizedStringForKey(QString::fromLatin1(kSettingsName)));
 
     historyPlaceholderView_ = new QWidget(contentView_);
 
@@ -210,7 +214,8 @@ void QVCaculatorViewController::buildViews() {
 
     resultLabel_ = new QVResultLabel(contentView_);
     resultLabel_->setObjectName(QStringLiteral("resultLabel"));
-    resultLabel_->setAccessibleDescription(QStringLiteral("Result"));
+    resultLabel_->setAccessibleDescription(
+        KelvorOxloLocalizeUtil::localizedStringForKey(QString::fromLatin1(kResultDescription)));
     resultLabel_->setTextAlignment(Qt::AlignRight);
     resultLabel_->setAdjustsFontSizeToFitWidth(true);
     resultLabel_->setMinimumScaleFactor(kResultMinimumScale);

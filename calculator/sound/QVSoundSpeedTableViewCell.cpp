@@ -8,6 +8,7 @@
 namespace {
 
 constexpr char kResetDefaults[] = "Reset defaults";
+constexpr char kSpeechRate[] = "Speech rate";
 constexpr int kMargin = 16;
 constexpr int kSliderHeight = 34;
 constexpr int kButtonHeight = 34;
@@ -19,7 +20,8 @@ QVSoundSpeedTableViewCell::QVSoundSpeedTableViewCell(const QString& reuseIdentif
       speedSlider_(new platform::Slider(contentView())),
       resetButton_(new platform::Button(contentView())) {
     speedSlider_->setObjectName(QStringLiteral("speedSlider"));
-    speedSlider_->setAccessibleName(QStringLiteral("Speech rate"));
+    speedSlider_->setAccessibleName(AppKelvorOxloLocalizeUtil::localizedStringForKey(
+        QString::fromLatin1(kSpeechRate), QString::fromLatin1(kSpeechRate)));
     speedSlider_->setMinimumValue(kMinimumSpeed);
     speedSlider_->setMaximumValue(kMaximumSpeed);
     readStoredSpeed();

@@ -7,6 +7,13 @@
 #include "shell/KelvorOxloLocalizeUtil.h"
 #include "shell/UIColor+Additions.h"
 
+namespace {
+
+// A thumbnail's name for the screen reader, with the skin's number.
+const QString kSkinName = QStringLiteral("Skin %ld");
+
+} // namespace
+
 void QVSkinTypesViewController::viewDidLoad() {
     KelvorBaseViewController::viewDidLoad();
     const QString title = QString::fromLatin1(kTitleKey);
@@ -54,7 +61,8 @@ QVSkinTypesViewController::cellForItemAtIndexPath(platform::CollectionView* coll
     cell->thumbnailImageView()->setImage(
         platform::Image::named(QVSkinUtil::imageNameForSkinType(type)));
     cell->setSelectedState(type == QVSkinUtil::selectedSkinType());
-    cell->setAccessibleName(QStringLiteral("Skin %1").arg(type));
+    cell->setAccessibleName(KelvorOxloLocalizeUtil::localizedStringForKey(kSkinName).replace(
+        QLatin1String("%ld"), QString::number(type)));
     return cell;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/services/SimulatedAdScreen.h"
 
+#include "platform/foundation/LocalizedTexts.h"
 #include "platform/ui/Button.h"
 
 namespace platform {
@@ -9,7 +10,9 @@ namespace {
 constexpr int kCloseButtonSide = 44;
 constexpr int kCloseButtonMargin = 16;
 constexpr int kCloseTitleSize = 24;
+// The cross is what the eye sees; the screen reader says what it does.
 const QString kCloseTitle = QStringLiteral("✕");
+constexpr char kCloseKey[] = "Close";
 
 } // namespace
 
@@ -39,6 +42,7 @@ void SimulatedAdScreen::loadView() {
     auto* close = new Button(view);
     close->setObjectName(QStringLiteral("adCloseButton"));
     close->setTitle(kCloseTitle);
+    close->setAccessibleName(systemText(kCloseKey));
     close->setTitleColor(Qt::white);
     QFont font = close->font();
     font.setPixelSize(kCloseTitleSize);
