@@ -5,6 +5,7 @@
 #include "calculator/CalculatorNotifications.h"
 #include "calculator/OXLOHistoryTableViewCell.h"
 #include "calculator/OXLOLedLineLabel.h"
+#include "calculator/PhoneScale.h"
 #include "calculator/QVCalculatorInputModel.h"
 #include "calculator/sound/QVSoundManager.h"
 #include "calculator/themes/OXLOCalcTheme.h"
@@ -365,6 +366,14 @@ void OXLOClassicCalcViewController::layoutParluneContent() {
     const int height =
         std::max(0, root->height() - safe.top() - int(std::lround(contentViewBottomConstant_)));
     contentView_->setGeometry(safe.left(), safe.top(), width, height);
+    const double scale = phoneScale(root->size());
+    if (scale != historyScale_) {
+        historyScale_ = scale;
+        if (historyTableView_) {
+            historyTableView_->setRowHeight(kHistoryRowHeight * scale);
+            historyTableView_->reloadData();
+        }
+    }
 
     const Metrics& m = metrics();
     const int innerWidth = std::max(0, width - 2 * m.margin);

@@ -4,6 +4,7 @@
 #include "calculator/CalculatorKeys.h"
 #include "calculator/CalculatorNotifications.h"
 #include "calculator/KelvorQVInputTextView.h"
+#include "calculator/PhoneScale.h"
 #include "calculator/QVCalculatorInputModel.h"
 #include "calculator/QVResultLabel.h"
 #include "calculator/VCButton.h"
@@ -338,9 +339,7 @@ void QVCaculatorViewController::layoutParluneContent() {
         std::max(0, root->height() - int(std::lround(contentViewButtonLayoutConstraint_)));
     contentView_->setGeometry(0, 0, root->width(), height);
 
-    const QSizeF phone = platform::Window::kPhoneSize;
-    const double scale =
-        std::max(1.0, std::min(root->width() / phone.width(), root->height() / phone.height()));
+    const double scale = phoneScale(root->size());
     if (scale != windowScale_) {
         windowScale_ = scale;
         if (historyTableView_) {
