@@ -56,9 +56,8 @@ void KelvorAdmobAdvertiseController::initConfigureInfoWithCompletion(StartComple
                 const auto self = weak.lock();
                 if (!self)
                     return;
-                self->setIsConfigureSetDone(
-                    std::any_of(statuses.begin(), statuses.end(),
-                                [](const auto& status) { return status.ready; }));
+                self->startEnded(std::any_of(statuses.begin(), statuses.end(),
+                                             [](const auto& status) { return status.ready; }));
                 if (completion)
                     completion(self->isConfigureSetDone());
             });

@@ -1,5 +1,7 @@
 #include "ads/KelvorAdsStrategyInTurnController.h"
 
+#include "ads/KelvorAdsStrategyPureNetworkController.h"
+
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/SharedSelf.h"
 
@@ -95,21 +97,25 @@ void KelvorAdsStrategyInTurnController::initConfigureInfo() {
     for (const Member& member : members_)
         member.second->initConfigureInfo();
     const auto weak = platform::weakSelf(this);
-    const auto interstitialHook = [weak] {
-        if (const auto self = weak.lock()) {
-            self->swithToNextInterstitialAdType();
-            self->preloadInterstitialIfNeeded();
-        }
-    };
-    const auto appOpenHook = [weak] {
-        if (const auto self = weak.lock()) {
-            self->swithToNextAppOpenAdType();
-            self->preloadAppOpenAdIfNeeded();
-        }
-    };
+    // Each member's hooks know the network whose attempts are used up.
     for (const Member& member : members_) {
-        member.second->setSwitchToNextInterstitialAdTypeAndPreload(interstitialHook);
-        member.second->setSwitchToNextAppOpenAdTypeAndPreload(appOpenHook);
+        const AdNetworkType used = member.first;
+        member.second->setSwitchToNextInterstitialAdTypeAndPreload([weak, used] {
+            if (const auto self = weak.lock()) {
+                self->swithToNextInterstitialAdType();
+                self->preloadInterstitialPassing(used);
+            }
+        });
+        member.second->setSwitchToNextAppOpenAdTypeAndPreload([weak, used] {
+            if (const auto self = weak.lock()) {
+                self->swithToNextAppOpenAdType();
+                // The turn may come straight back (Tencent serves no app-open ads on a tablet):
+                // the network is then left until the ads start again, rather than tried every
+                // 10 s for ever.
+                if (self->currentAppOpenAdsStrategyController() != self->memberFor(used))
+                    self->preloadAppOpenAdIfNeeded();
+            }
+        });
     }
 }
 
@@ -128,7 +134,21 @@ void KelvorAdsStrategyInTurnController::closeAdvertise() {
 }
 
 void KelvorAdsStrategyInTurnController::preloadInterstitialIfNeeded() {
-    currentInterstitialAdsStrategyController()->preloadInterstitialIfNeeded();
+    preloadInterstitialPassing(AdNetworkTypeNone);
+}
+
+void KelvorAdsStrategyInTurnController::preloadInterstitialPassing(AdNetworkType used) {
+    for (size_t asked = 0; asked < members_.size(); ++asked) {
+        const auto member = currentInterstitialAdsStrategyController();
+        if (nextInterstitialAdType_ != used) {
+            // Asked even when it cannot load: a client whose start failed starts again.
+            member->preloadInterstitialIfNeeded();
+            if (memberAs<KelvorAdsStrategyPureNetworkController>(nextInterstitialAdType_)
+                    ->canServeInterstitial())
+                return;
+        }
+        swithToNextInterstitialAdType();
+    }
 }
 
 BannerCompletion KelvorAdsStrategyInTurnController::bannerTurn(BannerCompletion complete) {
@@ -171,9 +191,14 @@ void KelvorAdsStrategyInTurnController::removeBannerAdViewParluneTemporaryly() {
 
 void KelvorAdsStrategyInTurnController::showParluneInterstitialAdInViewController(
     const ScreenController& controller) {
-    currentInterstitialAdsStrategyController()->showParluneInterstitialAdInViewController(
-        controller);
+    const auto member = currentInterstitialAdsStrategyController();
+    const qint64 shown = member->interstitialPresentShowCount();
+    member->showParluneInterstitialAdInViewController(controller);
     swithToNextInterstitialAdType();
+    // Nothing came on screen (the interstitial was still loading, or the screen could not
+    // present it), so no close will load on the network whose turn it is now: it loads at once.
+    if (member->interstitialPresentShowCount() == shown)
+        preloadInterstitialIfNeeded();
 }
 
 bool KelvorAdsStrategyInTurnController::allMembers(

@@ -13,7 +13,8 @@
 // Every request goes to the member of its position. The banner network changes on the first
 // request 60 s or more after a delivered banner; the interstitial position moves with every
 // presentation, the app-open position with every presentation attempt the rules let through;
-// a member whose loads keep failing moves its turn on through the switch hooks.
+// a member whose loads keep failing moves its turn on through the switch hooks, and an
+// interstitial member that cannot load at all is passed over.
 class KelvorAdsStrategyInTurnController : public KelvorAdsStrategyController {
 public:
     static constexpr double kBannerSwitchSeconds = 60;
@@ -93,6 +94,12 @@ protected:
     std::shared_ptr<KelvorAdsStrategyController> memberOrAdmob(AdNetworkType& type);
 
 private:
+    // Loads an interstitial on the member of the turn. A member that can neither serve nor load
+    // one (its client did not start, or its clicks are used up) refuses every load without an
+    // error and would hold the turn for ever: the turn passes it for the next in the rotation's
+    // order, once around at most. `used` is a network whose attempts were just used up; the
+    // turn passes it too.
+    void preloadInterstitialPassing(AdNetworkType used);
     template <typename Sum> qint64 sumOfMembers(Sum sum) const;
     bool allMembers(bool (KelvorAdsStrategyController::*rule)()) const;
     BannerCompletion bannerTurn(BannerCompletion complete);

@@ -8,6 +8,10 @@ KelvorAdsStrategyPureNetworkController::KelvorAdsStrategyPureNetworkController(
     setShouldPreloadSplashAd(true);
 }
 
+bool KelvorAdsStrategyPureNetworkController::canServeInterstitial() const {
+    return network_->canInterstialShow() || network_->canLoadAds();
+}
+
 void KelvorAdsStrategyPureNetworkController::initConfigureInfo() {
     network_->initConfigureInfo();
 }
@@ -51,7 +55,9 @@ void KelvorAdsStrategyPureNetworkController::requestAppOpenAdIfNeeded() {
 }
 
 void KelvorAdsStrategyPureNetworkController::preloadAppOpenAdIfNeeded() {
-    if (!network_->canAppOpenAdShow())
+    // A new load would drop an ad still on screen (the cold-start ad outlives the launch
+    // screen), and its close would then go unheard; its close preloads the next one.
+    if (!network_->canAppOpenAdShow() && !network_->isAppOpenAdOnScreen())
         network_->requestAppOpenAdComplete(appOpenAdLoadCompletion());
 }
 

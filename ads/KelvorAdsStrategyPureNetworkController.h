@@ -13,6 +13,9 @@ public:
 
     // The network controller this strategy talks to.
     const std::shared_ptr<KelvorAdvertiseController>& network() const { return network_; }
+    // The network has an interstitial ready, or can load one: its client has started and its
+    // clicks leave room.
+    bool canServeInterstitial() const;
 
     void initConfigureInfo() override;
     void preloadFullscreenAds() override;

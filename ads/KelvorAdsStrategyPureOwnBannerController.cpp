@@ -137,10 +137,13 @@ void KelvorAdsStrategyPureOwnBannerController::bannerDelivered() {
     bannerView_->move(0, 0);
     platform::View::setAutoresizingMask(container, platform::View::FlexibleLeftMargin |
                                                        platform::View::FlexibleRightMargin);
-    if (container_ && !container_->parentWidget())
-        delete container_.data();
+    // A refreshed banner view comes in a new container; the screen then takes the earlier one
+    // away, or never placed it.
+    const QPointer<QWidget> earlier = container_;
     container_ = container;
     answer(container);
+    if (earlier && earlier != container_ && !earlier->parentWidget())
+        delete earlier.data();
 }
 
 void KelvorAdsStrategyPureOwnBannerController::answer(QWidget* view) {

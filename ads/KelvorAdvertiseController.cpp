@@ -129,6 +129,10 @@ bool KelvorAdvertiseController::needsShowAdView() const {
     return KelvorQVSettingsAppConfig::shareInstance().shouldShowParluneAdvertise();
 }
 
+bool KelvorAdvertiseController::canLoadAds() const {
+    return isConfigureSetDone_ && !isClickCountTooMany();
+}
+
 void KelvorAdvertiseController::fetchBannerViewInViewController(const ScreenController& controller,
                                                                 BannerCompletion complete) {
     handler_ = std::move(complete);
@@ -204,6 +208,19 @@ void KelvorAdvertiseController::countFullScreenFailure() {
     ++fullAdsContinuousFailedCount_;
     if (fullAdsContinuousFailedCount_ == kAbnormalFailureCount)
         post(kNotificationAdvertisingModuleErrorDetected);
+}
+
+void KelvorAdvertiseController::startEnded(bool started) {
+    isConfigureSetDone_ = started;
+    startFailed_ = !started;
+}
+
+bool KelvorAdvertiseController::readyToLoad() {
+    if (startFailed_) {
+        startFailed_ = false;
+        initConfigureInfo();
+    }
+    return canLoadAds();
 }
 
 void KelvorAdvertiseController::finishInterstitialFetch(
@@ -282,6 +299,10 @@ platform::SimulatedBannerView* KelvorAdvertiseController::bannerView() const {
     return bannerView_;
 }
 
+bool KelvorAdvertiseController::isAppOpenAdOnScreen() const {
+    return appOpenAd_ && appOpenAd_->isOnScreen();
+}
+
 void KelvorAdvertiseController::buildBannerView(platform::SimulatedBannerView* view,
                                                 bool countsSuccess) {
     dropBannerView();
@@ -343,9 +364,9 @@ void KelvorAdvertiseController::takeDownBanner() {
 }
 
 bool KelvorAdvertiseController::refusesInterstitialLoad(const AdLoadCompletion& completion) {
-    const bool refused =
-        !needsShowAdView() || !KelvorQVSettingsAppConfig::shareInstance().internetConnected() ||
-        isClickCountTooMany() || !isConfigureSetDone_ || (interstitial_ && !canInterstialShow_);
+    const bool refused = !needsShowAdView() ||
+                         !KelvorQVSettingsAppConfig::shareInstance().internetConnected() ||
+                         !readyToLoad() || (interstitial_ && !canInterstialShow_);
     if (refused)
         fail(completion);
     return refused;
@@ -453,7 +474,7 @@ bool KelvorAdvertiseController::beginAppOpenAdRequest(AdLoadCompletion completio
     setHeldAppOpenAd(nullptr);
     canAppOpenAdShow_ = false;
     finishAppOpenAdFetch(false, std::nullopt);
-    if (isClickCountTooMany() || !isConfigureSetDone_ || adID.isEmpty()) {
+    if (!readyToLoad() || adID.isEmpty()) {
         fail(completion);
         return false;
     }

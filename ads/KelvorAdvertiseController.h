@@ -73,6 +73,9 @@ public:
     bool isCurrentAdvertisingAbnormal() const;
     // Ads are enabled at all.
     bool needsShowAdView() const;
+    // The client has started and the click limit leaves room: a network where either fails
+    // refuses every load, whatever the connection.
+    bool canLoadAds() const;
 
     // Asks for a banner; `complete` receives the container at once when one is loaded, else
     // later from the subclass when the banner arrives or fails.
@@ -153,6 +156,9 @@ public:
     void setInterstitialShowCount(qint64 count) { interstitialShowCount_ = count; }
     bool isConfigureSetDone() const { return isConfigureSetDone_; }
     void setIsConfigureSetDone(bool done) { isConfigureSetDone_ = done; }
+    // What the client's start ended in; a start that failed is made again by the next
+    // full-screen request (see readyToLoad).
+    void startEnded(bool started);
     // 1 portrait, 3 and 4 the landscapes; 0 while no app-open ad is held.
     qint64 currOpenAdOrientation() const { return currOpenAdOrientation_; }
     void setCurrOpenAdOrientation(qint64 orientation) { currOpenAdOrientation_ = orientation; }
@@ -185,6 +191,8 @@ public:
     const std::shared_ptr<platform::SimulatedFullScreenAd>& heldAppOpenAd() const {
         return appOpenAd_;
     }
+    // The held app-open ad is on screen now.
+    bool isAppOpenAdOnScreen() const;
 
 protected:
     using FullScreenAd = std::shared_ptr<platform::SimulatedFullScreenAd>;
@@ -206,6 +214,10 @@ protected:
                      const std::optional<platform::Error>& error = std::nullopt);
     // One more full-screen failure; the second one of the process reports the module error.
     void countFullScreenFailure();
+    // canLoadAds, after starting again a client whose last start failed: the request that finds
+    // it so is still refused, a later one may find it started. Each failed start is made again
+    // once, by a request, never by itself.
+    bool readyToLoad();
     // Calls and clears the pending completion.
     void finishInterstitialFetch(bool success, const std::optional<platform::Error>& error);
     void finishAppOpenAdFetch(bool success, const std::optional<platform::Error>& error);
@@ -271,6 +283,7 @@ private:
     qint64 appOpenAdClickCount_ = 0;
     qint64 interstitialShowCount_ = 0;
     bool isConfigureSetDone_ = false;
+    bool startFailed_ = false;
     qint64 currOpenAdOrientation_ = 0;
     qint64 fullAdsContinuousFailedCount_ = 0;
     qint64 fullAndBannerAdsSuccessCount_ = 0;

@@ -35,7 +35,7 @@ void KelvorBytedanceAdvertiseController::initConfigureInfoWithCompletion(
         const auto self = weak.lock();
         if (!self)
             return;
-        self->setIsConfigureSetDone(started);
+        self->startEnded(started);
         if (completion)
             completion(started);
     });

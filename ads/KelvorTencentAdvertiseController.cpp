@@ -44,7 +44,7 @@ void KelvorTencentAdvertiseController::initConfigureInfoWithCompletion(StartComp
     }
     platform::SimulatedAdClient& client = platform::SimulatedAdClient::shared(AdNetwork::Tencent);
     if (!client.registerAppID(config().tencentAdSDKAppId())) {
-        setIsConfigureSetDone(false);
+        startEnded(false);
         if (completion)
             completion(false);
         return;
@@ -56,7 +56,7 @@ void KelvorTencentAdvertiseController::initConfigureInfoWithCompletion(StartComp
         if (started)
             platform::SimulatedAdClient::shared(AdNetwork::Tencent)
                 .setManagesAudioSession(config().enableADLibraryAudioSessionSetting());
-        self->setIsConfigureSetDone(started);
+        self->startEnded(started);
         if (completion)
             completion(started);
     });

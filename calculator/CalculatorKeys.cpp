@@ -1,6 +1,7 @@
 #include "calculator/CalculatorKeys.h"
 
 #include "calculator/QVCalculatorInputModel.h"
+#include "shell/KelvorOxloLocalizeUtil.h"
 
 #include <QKeyEvent>
 
@@ -53,7 +54,8 @@ QString objectName(Key key) {
 }
 
 QString accessibleName(Key key) {
-    return QString::fromLatin1(spec(key).accessibleName);
+    return KelvorOxloLocalizeUtil::localizedStringForKey(
+        QString::fromLatin1(spec(key).accessibleName));
 }
 
 int tag(Key key) {

@@ -36,7 +36,7 @@ void OXLOClassicCalcViewController::setupHistoryTableView() {
     auto* footer = new QWidget;
     footer->setGeometry(0, 0, 0, 0);
     table->setTableFooterView(footer);
-    table->setRowHeight(kHistoryRowHeight);
+    table->setRowHeight(kHistoryRowHeight * historyScale_);
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::SingleLine);
     table->setAllowsSelection(true);
     table->registerCell(QString::fromLatin1(kHistoryCellId), [] {
@@ -64,6 +64,7 @@ OXLOClassicCalcViewController::cellForRowAtIndexPath(platform::TableView* tableV
         tableView->dequeueReusableCell(QString::fromLatin1(kHistoryCellId)));
     const ComputeHistory* shown = historyPages_.at(indexPath.row);
     const ComputeHistory record = shown ? *shown : ComputeHistory();
+    cell->setScale(historyScale_);
     cell->formulaLabel()->setTextAlignment(Qt::AlignRight);
     cell->formulaLabel()->setTextColor(Qt::black);
     cell->formulaLabel()->setText(record.caculationFormula());

@@ -5,6 +5,7 @@
 #include "calculator/CalculatorNotifications.h"
 #include "calculator/OXLOHistoryTableViewCell.h"
 #include "calculator/OXLOLedLineLabel.h"
+#include "calculator/PhoneScale.h"
 #include "calculator/QVCalculatorInputModel.h"
 #include "calculator/sound/QVSoundManager.h"
 #include "calculator/themes/OXLOCalcTheme.h"
@@ -42,6 +43,7 @@ constexpr char kMoveupImage[] = "oxlo_keyboard_moveup";
 // What screen readers say the two displays are; their names are the texts they show.
 constexpr char kResultDescription[] = "Result";
 constexpr char kLineDescription[] = "Typed line";
+constexpr char kMoveupName[] = "Back";
 constexpr char kResultFont[] = "DS-Digital-Bold";
 constexpr char kFormulaFont[] = "DS-Digital";
 constexpr double kPhoneResultFontSize = 65;
@@ -228,12 +230,14 @@ void OXLOClassicCalcViewController::buildViews() {
     ledScreenImageView_ = new platform::ImageView(contentView_);
     calcFormulaLabel_ = new OXLOLedLineLabel(contentView_);
     calcFormulaLabel_->setObjectName(QStringLiteral("formulaLine"));
-    calcFormulaLabel_->setAccessibleDescription(QString::fromLatin1(kLineDescription));
+    calcFormulaLabel_->setAccessibleDescription(
+        KelvorOxloLocalizeUtil::localizedStringForKey(QString::fromLatin1(kLineDescription)));
     calcFormulaLabel_->setTextAlignment(Qt::AlignRight);
     calcFormulaLabel_->setTextColor(kLedInk);
     resultLabel_ = new OXLOLedLineLabel(contentView_);
     resultLabel_->setObjectName(QStringLiteral("resultLabel"));
-    resultLabel_->setAccessibleDescription(QString::fromLatin1(kResultDescription));
+    resultLabel_->setAccessibleDescription(
+        KelvorOxloLocalizeUtil::localizedStringForKey(QString::fromLatin1(kResultDescription)));
     resultLabel_->setTextAlignment(Qt::AlignRight);
     resultLabel_->setTextColor(kLedInk);
     resultLabel_->setAdjustsFontSizeToFitWidth(true);
@@ -247,7 +251,8 @@ void OXLOClassicCalcViewController::buildViews() {
     historyRecordPlaceholderView_->setObjectName(QStringLiteral("historyRecordPlaceholderView"));
     moveupButton_ = new platform::Button(historyRecordPlaceholderView_);
     moveupButton_->setObjectName(QStringLiteral("moveupButton"));
-    moveupButton_->setAccessibleName(QStringLiteral("Back"));
+    moveupButton_->setAccessibleName(
+        KelvorOxloLocalizeUtil::localizedStringForKey(QString::fromLatin1(kMoveupName)));
     moveupButton_->setImage(platform::Image::named(QString::fromLatin1(kMoveupImage)));
     platform::Animation::setAlpha(moveupButton_, 0);
 
@@ -259,7 +264,8 @@ void OXLOClassicCalcViewController::buildViews() {
         key->setObjectName(spec.key ? CalculatorKeys::objectName(*spec.key)
                                     : QString::fromLatin1(spec.functionName));
         key->setAccessibleName(spec.key ? CalculatorKeys::accessibleName(*spec.key)
-                                        : QString::fromLatin1(spec.accessibleName));
+                                        : KelvorOxloLocalizeUtil::localizedStringForKey(
+                                              QString::fromLatin1(spec.accessibleName)));
         keys_[i] = key;
     }
 }
@@ -360,6 +366,14 @@ void OXLOClassicCalcViewController::layoutParluneContent() {
     const int height =
         std::max(0, root->height() - safe.top() - int(std::lround(contentViewBottomConstant_)));
     contentView_->setGeometry(safe.left(), safe.top(), width, height);
+    const double scale = phoneScale(root->size());
+    if (scale != historyScale_) {
+        historyScale_ = scale;
+        if (historyTableView_) {
+            historyTableView_->setRowHeight(kHistoryRowHeight * scale);
+            historyTableView_->reloadData();
+        }
+    }
 
     const Metrics& m = metrics();
     const int innerWidth = std::max(0, width - 2 * m.margin);

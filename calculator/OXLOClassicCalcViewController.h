@@ -210,6 +210,8 @@ private:
     QPointer<QWidget> keyboardView_;
     QPointer<platform::Button> moveupButton_;
     QPointer<platform::TableView> historyTableView_;
+    // The history's rows and text grow with the window as the calculator's do.
+    double historyScale_ = 1;
     std::array<QPointer<platform::Button>, KeyCount> keys_;
     QPointer<CalculatorKeyboard> keyboard_;
 };

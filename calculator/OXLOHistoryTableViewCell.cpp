@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -82,24 +83,41 @@ void OXLOHistoryTableViewCell::onEditNoteTouched() {
         delegate->onEditNoteForHistoryTableViewCell(this);
 }
 
+void OXLOHistoryTableViewCell::setScale(double scale) {
+    if (scale == scale_)
+        return;
+    scale_ = scale;
+    formulaLabel_->setFont(platform::Font::system(kLineFontSize * scale));
+    for (platform::Label* detail : {calcDateLabel_.data(), noteLabel_.data()})
+        detail->setFont(platform::Font::system(kDetailFontSize * scale));
+    resultLabel_->setFont(platform::Font::system(kDetailFontSize * scale, QFont::DemiBold));
+    editNoteButton_->setImageScale(scale);
+    layoutContent();
+}
+
 void OXLOHistoryTableViewCell::layoutContent() {
     platform::TableViewCell::layoutContent();
     const QWidget* content = contentView();
     const int height = content->height();
-    editNoteButton_->setGeometry(kButtonInset, (height - kButtonSide) / 2, kButtonSide,
-                                 kButtonSide);
-    const int right = content->width() - kRightInset;
-    const int width = std::max(0, right - kTextLeft);
-    formulaLabel_->setGeometry(kTextLeft, kLineTop, width, kLineHeight);
+    const auto scaled = [this](int points) { return int(std::lround(points * scale_)); };
+    const int buttonSide = scaled(kButtonSide);
+    editNoteButton_->setGeometry(scaled(kButtonInset), (height - buttonSide) / 2, buttonSide,
+                                 buttonSide);
+    const int textLeft = scaled(kTextLeft);
+    const int right = content->width() - scaled(kRightInset);
+    const int width = std::max(0, right - textLeft);
+    formulaLabel_->setGeometry(textLeft, scaled(kLineTop), width, scaled(kLineHeight));
 
     // The day is as wide as any day; the result takes the right part, the note the middle.
     const int dateWidth = std::min(
         width,
         QFontMetrics(calcDateLabel_->font()).horizontalAdvance(QStringLiteral("0000-00-00")));
-    calcDateLabel_->setGeometry(kTextLeft, kDetailTop, dateWidth, kDetailHeight);
+    const int detailTop = scaled(kDetailTop);
+    const int detailHeight = scaled(kDetailHeight);
+    calcDateLabel_->setGeometry(textLeft, detailTop, dateWidth, detailHeight);
     const int resultWidth = int(width * kResultShare);
-    resultLabel_->setGeometry(right - resultWidth, kDetailTop, resultWidth, kDetailHeight);
-    const int noteLeft = kTextLeft + dateWidth + kDetailGap;
-    const int noteRight = right - resultWidth - kDetailGap;
-    noteLabel_->setGeometry(noteLeft, kDetailTop, std::max(0, noteRight - noteLeft), kDetailHeight);
+    resultLabel_->setGeometry(right - resultWidth, detailTop, resultWidth, detailHeight);
+    const int noteLeft = textLeft + dateWidth + scaled(kDetailGap);
+    const int noteRight = right - resultWidth - scaled(kDetailGap);
+    noteLabel_->setGeometry(noteLeft, detailTop, std::max(0, noteRight - noteLeft), detailHeight);
 }

@@ -36,6 +36,9 @@ public:
     platform::Label* noteLabel() const { return noteLabel_; }
     platform::Button* editNoteButton() const { return editNoteButton_; }
 
+    // Text and layout at this multiple of their phone size.
+    void setScale(double scale);
+
     std::weak_ptr<CCHistoryTableViewCellDelegate> delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<CCHistoryTableViewCellDelegate> delegate) {
         delegate_ = std::move(delegate);
@@ -60,4 +63,5 @@ private:
     QPointer<platform::Label> noteLabel_;
     QPointer<platform::Button> editNoteButton_;
     std::weak_ptr<CCHistoryTableViewCellDelegate> delegate_;
+    double scale_ = 1;
 };

@@ -4,6 +4,7 @@
 #include "calculator/CalculatorKeys.h"
 #include "calculator/CalculatorNotifications.h"
 #include "calculator/KelvorQVInputTextView.h"
+#include "calculator/PhoneScale.h"
 #include "calculator/QVCalculatorInputModel.h"
 #include "calculator/QVResultLabel.h"
 #include "calculator/VCButton.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "shell/KelvorOxloLocalizeUtil.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/QVRateForAskManager.h"
 #include "shell/QVSettingsViewController.h"
@@ -31,6 +33,8 @@ namespace {
 
 constexpr char kSettingImage[] = "oxlo_calc_setting";
 constexpr char kBackspaceImage[] = "oxlo_calc_backspace";
+constexpr char kSettingsName[] = "Settings";
+constexpr char kResultDescription[] = "Result";
 
 // Layout, in points. The keypad takes a share of the content's height (or, in a wide window,
 // of its width beside the display); the display parts grow with the window within bounds.
@@ -195,7 +199,8 @@ void QVCaculatorViewController::buildViews() {
     topView_ = new QWidget(contentView_);
     settingButton_ = new platform::Button(topView_);
     settingButton_->setObjectName(QStringLiteral("settingButton"));
-    settingButton_->setAccessibleName(QStringLiteral("Settings"));
+    settingButton_->setAccessibleName(
+        KelvorOxloLocalizeUtil::localizedStringForKey(QString::fromLatin1(kSettingsName)));
 
     historyPlaceholderView_ = new QWidget(contentView_);
 
@@ -210,7 +215,8 @@ void QVCaculatorViewController::buildViews() {
 
     resultLabel_ = new QVResultLabel(contentView_);
     resultLabel_->setObjectName(QStringLiteral("resultLabel"));
-    resultLabel_->setAccessibleDescription(QStringLiteral("Result"));
+    resultLabel_->setAccessibleDescription(
+        KelvorOxloLocalizeUtil::localizedStringForKey(QString::fromLatin1(kResultDescription)));
     resultLabel_->setTextAlignment(Qt::AlignRight);
     resultLabel_->setAdjustsFontSizeToFitWidth(true);
     resultLabel_->setMinimumScaleFactor(kResultMinimumScale);
@@ -333,9 +339,7 @@ void QVCaculatorViewController::layoutParluneContent() {
         std::max(0, root->height() - int(std::lround(contentViewButtonLayoutConstraint_)));
     contentView_->setGeometry(0, 0, root->width(), height);
 
-    const QSizeF phone = platform::Window::kPhoneSize;
-    const double scale =
-        std::max(1.0, std::min(root->width() / phone.width(), root->height() / phone.height()));
+    const double scale = phoneScale(root->size());
     if (scale != windowScale_) {
         windowScale_ = scale;
         if (historyTableView_) {

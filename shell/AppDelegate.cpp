@@ -23,6 +23,10 @@ const QString kConsentNotAskedRegion = QStringLiteral("other");
 constexpr qint64 kAllNetworksInTurn = 5;
 constexpr qint64 kGlobalNetworkOnly = 0;
 
+// The smallest phone: below it the themed keypad's keys no longer hold their glyphs. A wider
+// window may still be turned, so the colour-skin screen's wide layout stays reachable.
+constexpr QSize kMinimumWindowSize{320, 568};
+
 const QString kSearchItemIdentifier = QStringLiteral("parlune.app.keywords");
 const QString kSearchDomainSuffix = QStringLiteral(".keywords");
 const QString kSearchContentType = QStringLiteral("public.data");
@@ -111,6 +115,7 @@ AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::applicationDidFinishLaunching() {
     window_ = std::make_unique<platform::Window>();
+    window_->setMinimumSize(kMinimumWindowSize);
 
     auto splash = std::make_shared<KelvorSplashViewController>();
     std::weak_ptr<AppDelegate> weak = weak_from_this();

@@ -1,23 +1,15 @@
 #include "shell/DeploymentSettings.h"
 
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/DataFolder.h"
+#include "platform/foundation/SettingsFiles.h"
 #include "platform/services/SimulatedAdBehaviour.h"
 
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QLoggingCategory>
 
 #include <cmath>
 #include <optional>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSettings, "parlune.settings")
-
-const QString kFileName = QStringLiteral("Settings.json");
 
 // Text as it stands; a whole number as its digits (identifiers are often written unquoted).
 std::optional<QString> textOf(const QJsonValue& value) {
@@ -33,8 +25,8 @@ std::optional<QString> textOf(const QJsonValue& value) {
 
 DeploymentSettings DeploymentSettings::load() {
     DeploymentSettings settings;
-    settings.readFile(platform::Bundle::main().path() + u'/' + kFileName, true);
-    settings.readFile(platform::DataFolder::root() + u'/' + kFileName, false);
+    for (const platform::SettingsFiles::File& file : platform::SettingsFiles::files())
+        settings.readEntries(file.path, file.entries);
     return settings;
 }
 
@@ -63,37 +55,17 @@ QStringList DeploymentSettings::knownKeys() {
             kConsentRegion};
 }
 
-void DeploymentSettings::readFile(const QString& path, bool required) {
-    QFile file(path);
-    if (!file.exists()) {
-        if (required)
-            qCWarning(lcSettings) << "no settings file" << path;
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcSettings) << "cannot read" << path << file.errorString();
-        return;
-    }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (!document.isObject()) {
-        qCWarning(lcSettings) << "ignoring damaged settings file" << path
-                              << (error.error == QJsonParseError::NoError
-                                      ? QStringLiteral("not an object")
-                                      : error.errorString());
-        return;
-    }
+void DeploymentSettings::readEntries(const QString& path, const QJsonObject& object) {
     const QStringList known = knownKeys();
-    const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         const std::optional<QString> text = textOf(it.value());
         // The simulated ad networks read their own entry.
         if (it.key() == QLatin1String(platform::kAdSimulationSettingsKey))
             continue;
         if (!known.contains(it.key()))
-            qCWarning(lcSettings) << path << "- ignoring unknown setting" << it.key();
+            qCWarning(platform::lcSettings) << path << "- ignoring unknown setting" << it.key();
         else if (!text)
-            qCWarning(lcSettings) << path << "- ignoring" << it.key() << "- not text";
+            qCWarning(platform::lcSettings) << path << "- ignoring" << it.key() << "- not text";
         else
             values_.insert(it.key(), *text);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -31,10 +32,11 @@ inline constexpr char kSystemVersion[] = "systemVersion";
 inline constexpr char kConsentRegion[] = "consentRegion";
 } // namespace DeploymentSettingKey
 
-// The deployment values, read from Settings.json among the resources and then from a file of
-// the same name in the data folder, whose entries win. A file that is missing or damaged adds
-// nothing; an entry that is not text (or a whole number) or has an unknown name is left out.
-// Each of these is logged. A setting that no file gives is the empty text.
+// The deployment values, from Settings.json among the resources and then from a file of the
+// same name in the data folder, whose entries win (platform::SettingsFiles reads them). A file
+// that is missing or damaged adds nothing; an entry that is not text (or a whole number) or has
+// an unknown name is left out. Each of these is logged. A setting that no file gives is the empty
+// text.
 class DeploymentSettings {
 public:
     static DeploymentSettings load();
@@ -43,7 +45,7 @@ public:
     static QStringList knownKeys();
 
 private:
-    void readFile(const QString& path, bool required);
+    void readEntries(const QString& path, const QJsonObject& entries);
 
     QHash<QString, QString> values_;
 };

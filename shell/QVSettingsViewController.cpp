@@ -28,6 +28,7 @@ constexpr char kHistoryRecord[] = "History record";
 constexpr char kChangeSkin[] = "Change skin";
 constexpr char kOfflineWarning[] = "Unable to play audio, please turn on wireless data.";
 constexpr char kCloseImage[] = "oxlo_close";
+constexpr char kCloseName[] = "Close";
 
 } // namespace
 
@@ -45,7 +46,8 @@ void QVSettingsViewController::viewDidLoad() {
     navigationItem()->setLeftBarButtonItem(platform::BarButtonItem::withImage(
         platform::Image::named(QString::fromLatin1(kCloseImage)),
         platform::whileAlive(this, std::mem_fn(&QVSettingsViewController::onCloseBarItemTouched)),
-        platform::BarButtonItem::Style::Plain, QStringLiteral("Close")));
+        platform::BarButtonItem::Style::Plain,
+        KelvorOxloLocalizeUtil::localizedStringForKey(QString::fromLatin1(kCloseName))));
     platform::View::setBackgroundColor(view(), platform::Colors::systemBackground());
     setupTableViewHeadViewDisplay();
 }

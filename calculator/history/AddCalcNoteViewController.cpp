@@ -23,8 +23,21 @@ Q_LOGGING_CATEGORY(lcNote, "parlune.note", QtInfoMsg)
 constexpr QSize kToolbarSize{320, 40};
 constexpr int kToolbarKey = 40;
 constexpr double kTextSize = 17;
+// The title names what the editor does; the hint tells what the keys above the keyboard add.
+constexpr char kNewNoteTitle[] = "Take notes";
+constexpr char kEditTitle[] = "Edit";
+constexpr char kHint[] =
+    "Write a note. The keys below add the date and time or the current result.";
+constexpr char kConfirmName[] = "Save";
+constexpr char kCloseName[] = "Close";
+constexpr char kCurrentTimeName[] = "Insert date and time";
+constexpr char kCopyResultName[] = "Insert result";
 const QColor kToolbarColor(0xF7, 0xF7, 0xF7);
 const QColor kToolbarLineColor(0xC8, 0xC7, 0xCC);
+
+QString localized(const char* key) {
+    return KelvorOxloLocalizeUtil::localizedStringForKey(QString::fromLatin1(key));
+}
 
 // The default bar above the keyboard: a light strip with a hairline along its top.
 class KeyboardToolbar : public QWidget {
@@ -39,10 +52,11 @@ protected:
     }
 };
 
-platform::Button* toolbarKey(QWidget* toolbar, const char* image, int index,
+platform::Button* toolbarKey(QWidget* toolbar, const char* image, const char* name, int index,
                              std::function<void()> action) {
     auto* key = new platform::Button(toolbar);
     key->setImage(platform::Image::named(image));
+    key->setAccessibleName(localized(name));
     key->setGeometry(index * kToolbarKey, 0, kToolbarKey, kToolbarKey);
     QObject::connect(key, &QAbstractButton::clicked, key, std::move(action));
     return key;
@@ -53,23 +67,26 @@ platform::Button* toolbarKey(QWidget* toolbar, const char* image, int index,
 void AddCalcNoteViewController::viewDidLoad() {
     KelvorBaseViewController::viewDidLoad();
     platform::View::setBackgroundColor(view(), Qt::white);
+    setTitle(localized(isEdit_ ? kEditTitle : kNewNoteTitle));
     // The bar that shows these items is the navigation's, and may outlast this screen.
     navigationItem()->setRightBarButtonItem(platform::BarButtonItem::withImage(
         platform::Image::named(kConfirmImage),
         platform::whileAlive(this,
-                             std::mem_fn(&AddCalcNoteViewController::onConfirmBarItemTouched))));
+                             std::mem_fn(&AddCalcNoteViewController::onConfirmBarItemTouched)),
+        platform::BarButtonItem::Style::Plain, localized(kConfirmName)));
     navigationItem()->setLeftBarButtonItem(platform::BarButtonItem::withImage(
         platform::Image::named(kCloseImage),
-        platform::whileAlive(this,
-                             std::mem_fn(&AddCalcNoteViewController::onCloseBarItemTouched))));
+        platform::whileAlive(this, std::mem_fn(&AddCalcNoteViewController::onCloseBarItemTouched)),
+        platform::BarButtonItem::Style::Plain, localized(kCloseName)));
 
     mTextView_ = new platform::TextView(view());
     mTextView_->editor()->setFont(platform::Font::system(kTextSize));
+    mTextView_->editor()->setPlaceholderText(localized(kHint));
     auto* toolbar = new KeyboardToolbar;
-    currentTimeButton_ =
-        toolbarKey(toolbar, kCurrentTimeImage, 0, [this] { insertTimeForTextView(); });
-    copyResultButton_ =
-        toolbarKey(toolbar, kCopyResultImage, 1, [this] { copyResultForTextView(); });
+    currentTimeButton_ = toolbarKey(toolbar, kCurrentTimeImage, kCurrentTimeName, 0,
+                                    [this] { insertTimeForTextView(); });
+    copyResultButton_ = toolbarKey(toolbar, kCopyResultImage, kCopyResultName, 1,
+                                   [this] { copyResultForTextView(); });
     mTextView_->setInputAccessoryView(toolbar);
     mTextView_->setText(isEdit_ ? originalText_ : QString());
 }

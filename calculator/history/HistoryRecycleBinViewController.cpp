@@ -5,6 +5,7 @@
 #include "platform/foundation/SharedSelf.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -17,6 +18,11 @@
 namespace {
 
 constexpr char kHistoryRecordKey[] = "History record";
+constexpr char kEmptyKey[] = "The recycle bin is empty";
+// The empty bin's note: a line of secondary text near the top, inset from the sides.
+constexpr int kEmptyInset = 20;
+constexpr int kEmptyTop = 40;
+constexpr double kEmptyTextSize = 17;
 
 } // namespace
 
@@ -25,6 +31,15 @@ void HistoryRecycleBinViewController::viewDidLoad() {
     setTitle(KelvorOxloLocalizeUtil::localizedStringForKey(kHistoryRecordKey, kHistoryRecordKey));
     tableView_ = UITableView::addGroupedTable(view(), QStringLiteral("recycleBinList"), this, this);
     platform::View::setBackgroundColor(view(), platform::Colors::systemBackground());
+    auto* empty = new platform::Label(KelvorOxloLocalizeUtil::localizedStringForKey(kEmptyKey));
+    empty->setObjectName(QStringLiteral("recycleBinEmpty"));
+    empty->setFont(platform::Font::system(kEmptyTextSize));
+    empty->setTextColor(platform::Colors::secondaryLabel());
+    empty->setTextAlignment(Qt::AlignHCenter);
+    empty->setNumberOfLines(0);
+    empty->hide();
+    platform::View::addSubview(view(), empty);
+    emptyLabel_ = empty;
 }
 
 void HistoryRecycleBinViewController::viewWillAppear(bool animated) {
@@ -37,6 +52,8 @@ void HistoryRecycleBinViewController::reloadTableViewData() {
         QStringLiteral("clearTime"), QString::fromLatin1(ComputeHistory::kClearedClause), {1});
     if (tableView_)
         tableView_->reloadData();
+    if (emptyLabel_)
+        emptyLabel_->setVisible(clearTimes_.isEmpty());
 }
 
 int HistoryRecycleBinViewController::numberOfRowsInSection(platform::TableView*, int) {
@@ -109,4 +126,10 @@ void HistoryRecycleBinViewController::layoutTableView() {
         fitAboveBanner(tableView_, *bannerHeight_);
     else if (tableView_)
         tableView_->setGeometry(view()->rect());
+    if (emptyLabel_ && tableView_) {
+        const QRect list = tableView_->geometry();
+        const int width = std::max(0, list.width() - 2 * kEmptyInset);
+        emptyLabel_->setGeometry(list.left() + kEmptyInset, list.top() + kEmptyTop, width,
+                                 emptyLabel_->heightForWidth(width));
+    }
 }

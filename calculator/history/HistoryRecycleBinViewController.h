@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "shell/KelvorBaseViewController.h"
 
@@ -11,7 +12,8 @@
 // time the screen appears. A row opens the rows of that clear time; a swipe deletes the whole
 // group for good after a confirmation.
 //
-// Object names, for drivers: the list "recycleBinList".
+// Object names, for drivers: the list "recycleBinList", the note shown instead of an empty list
+// "recycleBinEmpty".
 class HistoryRecycleBinViewController : public KelvorBaseViewController,
                                         public platform::TableViewDataSource,
                                         public platform::TableViewDelegate {
@@ -50,6 +52,7 @@ private:
     void layoutTableView();
 
     QPointer<platform::TableView> tableView_;
+    QPointer<platform::Label> emptyLabel_;
     QStringList clearTimes_;
     // The banner's height once the base screen has told it; until then the list fills the view.
     std::optional<double> bannerHeight_;

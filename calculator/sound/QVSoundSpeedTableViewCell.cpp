@@ -8,9 +8,11 @@
 namespace {
 
 constexpr char kResetDefaults[] = "Reset defaults";
+constexpr char kSpeechRate[] = "Speech rate";
 constexpr int kMargin = 16;
 constexpr int kSliderHeight = 34;
 constexpr int kButtonHeight = 34;
+constexpr int kButtonWidth = 200;
 
 } // namespace
 
@@ -19,7 +21,8 @@ QVSoundSpeedTableViewCell::QVSoundSpeedTableViewCell(const QString& reuseIdentif
       speedSlider_(new platform::Slider(contentView())),
       resetButton_(new platform::Button(contentView())) {
     speedSlider_->setObjectName(QStringLiteral("speedSlider"));
-    speedSlider_->setAccessibleName(QStringLiteral("Speech rate"));
+    speedSlider_->setAccessibleName(AppKelvorOxloLocalizeUtil::localizedStringForKey(
+        QString::fromLatin1(kSpeechRate), QString::fromLatin1(kSpeechRate)));
     speedSlider_->setMinimumValue(kMinimumSpeed);
     speedSlider_->setMaximumValue(kMaximumSpeed);
     readStoredSpeed();
@@ -60,7 +63,9 @@ void QVSoundSpeedTableViewCell::layoutContent() {
     const int width = contentView()->width();
     const int top = (contentView()->height() - kSliderHeight - kButtonHeight) / 2;
     speedSlider_->setGeometry(kMargin, top, std::max(0, width - 2 * kMargin), kSliderHeight);
-    const int buttonWidth = std::min(width - 2 * kMargin, 200);
+    // As wide as its title needs, at least kButtonWidth; in a narrow row the title shrinks.
+    const int buttonWidth =
+        std::min(width - 2 * kMargin, std::max(kButtonWidth, resetButton_->sizeHint().width()));
     resetButton_->setGeometry((width - buttonWidth) / 2, top + kSliderHeight,
                               std::max(0, buttonWidth), kButtonHeight);
 }

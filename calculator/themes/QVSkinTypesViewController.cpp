@@ -7,6 +7,18 @@
 #include "shell/KelvorOxloLocalizeUtil.h"
 #include "shell/UIColor+Additions.h"
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A thumbnail's name for the screen reader, with the skin's number.
+const QString kSkinName = QStringLiteral("Skin %ld");
+constexpr int kMinimumColumns = 2;
+constexpr double kMaxItemWidth = 200;
+
+} // namespace
+
 void QVSkinTypesViewController::viewDidLoad() {
     KelvorBaseViewController::viewDidLoad();
     const QString title = QString::fromLatin1(kTitleKey);
@@ -54,13 +66,20 @@ QVSkinTypesViewController::cellForItemAtIndexPath(platform::CollectionView* coll
     cell->thumbnailImageView()->setImage(
         platform::Image::named(QVSkinUtil::imageNameForSkinType(type)));
     cell->setSelectedState(type == QVSkinUtil::selectedSkinType());
-    cell->setAccessibleName(QStringLiteral("Skin %1").arg(type));
+    cell->setAccessibleName(KelvorOxloLocalizeUtil::localizedStringForKey(kSkinName).replace(
+        QLatin1String("%ld"), QString::number(type)));
     return cell;
 }
 
-QSizeF QVSkinTypesViewController::sizeForItemAtIndexPath(platform::CollectionView*,
+// Two columns on a phone; a wider grid gains columns, so that no thumbnail grows much beyond
+// the phone's.
+QSizeF QVSkinTypesViewController::sizeForItemAtIndexPath(platform::CollectionView* collectionView,
                                                          const platform::IndexPath&) {
-    const double width = (QVSkinUtil::screenWidth() - 3 * kSpacing) * 0.5;
+    const int shown = collectionView->viewport()->width();
+    const double room = shown > 0 ? shown : QVSkinUtil::screenWidth();
+    const int columns =
+        std::max(kMinimumColumns, int(std::ceil((room - kSpacing) / (kMaxItemWidth + kSpacing))));
+    const double width = std::floor((room - (columns + 1) * kSpacing) / columns);
     return QSizeF(width, width * kItemAspect);
 }
 

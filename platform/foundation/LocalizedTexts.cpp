@@ -32,6 +32,11 @@ QString LocalizedTexts::text(const QString& key, const QString& defaultValue) {
     return Bundle::main().localizedString(key, text);
 }
 
+QString systemText(const char* key) {
+    const QString text = QString::fromUtf8(key);
+    return Bundle::main().localizedString(text, text, QStringLiteral("System"));
+}
+
 Bundle LocalizedTexts::choose() const {
     const Bundle main = Bundle::main();
     const std::optional<Bundle> bundle =

@@ -27,4 +27,9 @@ private:
     std::optional<Bundle> chosen_;
 };
 
+// A text the platform itself shows or names (back and close buttons, system prompts): the main
+// bundle's "System" table in the preferred language, as a phone's own texts follow the
+// person's language; the key itself where the table has none.
+QString systemText(const char* key);
+
 } // namespace platform

@@ -30,13 +30,14 @@ void Analytics::configure() {
     if (!QDir().mkpath(folder))
         qCWarning(lcParlune) << "analytics: cannot make the folder" << folder;
     filePath_ = folder + u'/' + kFileName;
+    dropLogged_ = false;
 }
 
 void Analytics::logEvent(const QString& name, const QVariantMap& parameters) {
     if (filePath_.isEmpty())
         return;
     if (!makeRoom()) {
-        qCWarning(lcParlune) << "analytics: event" << name << "dropped, the file is full";
+        dropped(name, QStringLiteral("the file is full"));
         return;
     }
     const QJsonObject event{
@@ -46,7 +47,16 @@ void Analytics::logEvent(const QString& name, const QVariantMap& parameters) {
     const QByteArray line = QJsonDocument(event).toJson(QJsonDocument::Compact) + '\n';
     QFile file(filePath_);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size())
-        qCWarning(lcParlune) << "analytics: event" << name << "not written:" << file.errorString();
+        dropped(name, file.errorString());
+}
+
+void Analytics::dropped(const QString& name, const QString& why) {
+    // A file that cannot be written stays so for every event after it.
+    if (dropLogged_)
+        return;
+    dropLogged_ = true;
+    qCWarning(lcParlune).noquote() << "analytics: event" << name << "dropped:" << why
+                                   << "(later events dropped this launch are not logged)";
 }
 
 bool Analytics::makeRoom() {

@@ -9,15 +9,16 @@ namespace platform {
 // The analytics client. No analytics service is reachable from here, so once configured it
 // appends each event as one JSON line ({"event", "parameters", "time"}) to Analytics/events.jsonl
 // in the data folder. A file that reaches the size limit is moved to events.1.jsonl (replacing
-// the one before) and a new one is begun, so at most two files are kept. A failed write is
-// logged and the event dropped; nothing else notices. Main thread only.
+// the one before) and a new one is begun, so at most two files are kept. A failed write drops
+// the event; the first one of a launch is logged, nothing else notices. Main thread only.
 class Analytics {
 public:
     static constexpr qint64 kDefaultMaximumFileSize = 512 * 1024;
 
     static Analytics& shared();
 
-    // Takes the data folder of this moment; events before the first call are dropped.
+    // Takes the data folder of this moment, once per launch; events before the first call are
+    // dropped.
     void configure();
     void logEvent(const QString& name, const QVariantMap& parameters = {});
 
@@ -28,9 +29,11 @@ public:
 private:
     // Moves a full file aside; answers whether the next event may be written.
     bool makeRoom();
+    void dropped(const QString& name, const QString& why);
 
     QString filePath_;
     qint64 maximumFileSize_ = kDefaultMaximumFileSize;
+    bool dropLogged_ = false;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/services/ConsentForm.h"
 
+#include "platform/foundation/LocalizedTexts.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/AlertController.h"
 
@@ -23,8 +24,8 @@ void present(const std::shared_ptr<ViewController>& controller,
                        QStringLiteral("no screen to present the consent form from")});
         return;
     }
-    auto alert = std::make_shared<AlertController>(QString::fromLatin1(ConsentForm::kTitle),
-                                                   QString::fromLatin1(ConsentForm::kMessage),
+    auto alert = std::make_shared<AlertController>(systemText(ConsentForm::kTitle),
+                                                   systemText(ConsentForm::kMessage),
                                                    AlertController::Style::Alert);
     const auto answer = [completion](bool accepted) {
         return [completion, accepted](const AlertAction&) {
@@ -33,9 +34,8 @@ void present(const std::shared_ptr<ViewController>& controller,
         };
     };
     alert->addAction(
-        {QString::fromLatin1(ConsentForm::kDecline), AlertAction::Style::Cancel, answer(false)});
-    alert->addAction(
-        {QString::fromLatin1(ConsentForm::kAccept), AlertAction::Style::Default, answer(true)});
+        {systemText(ConsentForm::kDecline), AlertAction::Style::Cancel, answer(false)});
+    alert->addAction({systemText(ConsentForm::kAccept), AlertAction::Style::Default, answer(true)});
     controller->present(alert, true);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/services/SearchIndex.h"
 
 #include "platform/foundation/AfterFirstPaint.h"
+#include "platform/foundation/DamagedFile.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Log.h"
 
@@ -43,18 +44,26 @@ SearchableItem fromJson(const QJsonObject& object) {
     return item;
 }
 
-QMap<QString, SearchableItem> readItems() {
-    QFile file(SearchIndex::filePath());
+struct StoredItems {
     QMap<QString, SearchableItem> items;
-    if (!file.open(QIODevice::ReadOnly))
-        return items;
-    const QJsonArray array = QJsonDocument::fromJson(file.readAll()).array();
-    for (const QJsonValue& value : array) {
+    // The file is there but holds no list of items.
+    bool damaged = false;
+};
+
+StoredItems readItems() {
+    QFile file(SearchIndex::filePath());
+    StoredItems stored;
+    if (!file.exists())
+        return stored;
+    const QJsonDocument document =
+        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
+    stored.damaged = !document.isArray();
+    for (const QJsonValue& value : document.array()) {
         const SearchableItem item = fromJson(value.toObject());
         if (!item.uniqueIdentifier.isEmpty())
-            items.insert(item.uniqueIdentifier, item);
+            stored.items.insert(item.uniqueIdentifier, item);
     }
-    return items;
+    return stored;
 }
 
 } // namespace
@@ -72,16 +81,26 @@ void SearchIndex::indexSearchableItems(const QList<SearchableItem>& items) {
     // The same items come on every launch; the file is written only when they change, and
     // not before the first frame.
     AfterFirstPaint::run([items] {
-        const QMap<QString, SearchableItem> before = readItems();
-        QMap<QString, SearchableItem> kept = before;
+        const StoredItems before = readItems();
+        const QString path = filePath();
+        if (before.damaged) {
+            // Kept for a look at what went wrong; a new file takes its place.
+            const QString aside = DamagedFile::setAside(path);
+            if (aside.isEmpty()) {
+                qCWarning(lcParlune)
+                    << "search index:" << path << "is damaged and could not be set aside";
+                return;
+            }
+            qCWarning(lcParlune) << "search index:" << path << "is damaged; set aside as" << aside;
+        }
+        QMap<QString, SearchableItem> kept = before.items;
         for (const SearchableItem& item : items)
             kept.insert(item.uniqueIdentifier, item);
-        if (kept == before)
+        if (kept == before.items && !before.damaged)
             return;
         QJsonArray array;
         for (const SearchableItem& item : std::as_const(kept))
             array.append(toJson(item));
-        const QString path = filePath();
         QDir().mkpath(QFileInfo(path).path());
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(array).toJson()) < 0 ||
@@ -91,7 +110,7 @@ void SearchIndex::indexSearchableItems(const QList<SearchableItem>& items) {
 }
 
 QList<SearchableItem> SearchIndex::items() const {
-    return readItems().values();
+    return readItems().items.values();
 }
 
 } // namespace platform

@@ -30,7 +30,8 @@ struct SearchableItem {
 // The system's searchable index. The desktop has no search of this kind, so the index keeps
 // its items as JSON in SearchIndex/items.json in the data folder, where a desktop search can
 // read them; an item replaces the one with the same identifier. A file that cannot be read
-// counts as empty, a failed write is logged. Main thread only.
+// counts as empty and is set aside as damaged when items are next indexed; a failed write is
+// logged. Main thread only.
 class SearchIndex {
 public:
     static SearchIndex& defaultIndex();

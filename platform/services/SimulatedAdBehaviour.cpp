@@ -1,10 +1,6 @@
 #include "platform/services/SimulatedAdBehaviour.h"
 
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/DataFolder.h"
-
-#include <QFile>
-#include <QJsonDocument>
+#include "platform/foundation/SettingsFiles.h"
 
 #include <array>
 
@@ -12,22 +8,12 @@ namespace platform {
 
 namespace {
 
-const QString kSettingsFileName = QStringLiteral("Settings.json");
 constexpr std::array kNetworks = {AdNetwork::Admob, AdNetwork::Tencent, AdNetwork::Bytedance};
 constexpr std::array kKinds = {AdKind::Banner, AdKind::Interstitial, AdKind::AppOpen};
 
 std::optional<std::array<AdNetworkBehaviour, 3>>& behaviours() {
     static std::optional<std::array<AdNetworkBehaviour, 3>> loaded;
     return loaded;
-}
-
-QJsonObject simulationEntry(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QJsonObject entry =
-        QJsonDocument::fromJson(file.readAll()).object().value(kAdSimulationSettingsKey).toObject();
-    return entry;
 }
 
 void readKind(const QJsonObject& object, AdKindBehaviour& kind) {
@@ -43,8 +29,8 @@ void readKind(const QJsonObject& object, AdKindBehaviour& kind) {
 
 std::array<AdNetworkBehaviour, 3> readFiles() {
     std::array<AdNetworkBehaviour, 3> result;
-    for (const QString& folder : {Bundle::main().path(), DataFolder::root()}) {
-        const QJsonObject entry = simulationEntry(folder + u'/' + kSettingsFileName);
+    for (const SettingsFiles::File& file : SettingsFiles::files()) {
+        const QJsonObject entry = file.entries.value(kAdSimulationSettingsKey).toObject();
         for (AdNetwork network : kNetworks) {
             const QJsonValue value = entry.value(SimulatedAdBehaviour::networkName(network));
             if (value.isObject())

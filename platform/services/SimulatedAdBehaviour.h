@@ -48,7 +48,7 @@ public:
     static AdNetworkBehaviour forNetwork(AdNetwork network);
     // Replaces what the files said (tests script the networks this way).
     static void setForNetwork(AdNetwork network, const AdNetworkBehaviour& behaviour);
-    // Forgets what was set or read; the next use reads the files again.
+    // Forgets what was set or read; the next use takes it from the settings files again.
     static void reset();
 
     static QString networkName(AdNetwork network);

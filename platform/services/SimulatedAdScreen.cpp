@@ -1,5 +1,6 @@
 #include "platform/services/SimulatedAdScreen.h"
 
+#include "platform/foundation/LocalizedTexts.h"
 #include "platform/ui/Button.h"
 
 namespace platform {
@@ -9,7 +10,9 @@ namespace {
 constexpr int kCloseButtonSide = 44;
 constexpr int kCloseButtonMargin = 16;
 constexpr int kCloseTitleSize = 24;
+// The cross is what the eye sees; the screen reader says what it does.
 const QString kCloseTitle = QStringLiteral("✕");
+constexpr char kCloseKey[] = "Close";
 
 } // namespace
 
@@ -32,6 +35,8 @@ std::shared_ptr<SimulatedAdScreen> SimulatedAdScreen::make(AdNetwork network, Ad
 
 void SimulatedAdScreen::loadView() {
     auto* view = new SimulatedAdView(network_, kind_);
+    view->setVariant(variant_);
+    view->setMuted(muted_);
     view->setOnClick([this] {
         if (onClick_)
             onClick_();
@@ -39,6 +44,7 @@ void SimulatedAdScreen::loadView() {
     auto* close = new Button(view);
     close->setObjectName(QStringLiteral("adCloseButton"));
     close->setTitle(kCloseTitle);
+    close->setAccessibleName(systemText(kCloseKey));
     close->setTitleColor(Qt::white);
     QFont font = close->font();
     font.setPixelSize(kCloseTitleSize);

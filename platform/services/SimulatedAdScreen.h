@@ -17,6 +17,9 @@ class SimulatedAdScreen : public ViewController {
 public:
     SimulatedAdScreen(AdNetwork network, AdKind kind);
 
+    // What its ad view tells of the ad (see SimulatedAdView); set before the page is shown.
+    void setVariant(const QString& variant) { variant_ = variant; }
+    void setMuted(bool muted) { muted_ = muted; }
     void setOnClick(std::function<void()> action) { onClick_ = std::move(action); }
     void setOnClose(std::function<void()> action) { onClose_ = std::move(action); }
     QAbstractButton* closeButton() const { return closeButton_; }
@@ -31,6 +34,8 @@ protected:
 private:
     AdNetwork network_;
     AdKind kind_;
+    QString variant_;
+    bool muted_ = false;
     QPointer<SimulatedAdView> adView_;
     QPointer<QAbstractButton> closeButton_;
     std::function<void()> onClick_;

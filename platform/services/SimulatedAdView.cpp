@@ -37,18 +37,36 @@ SimulatedAdView::~SimulatedAdView() {
     liveViews().removeOne(this);
 }
 
+void SimulatedAdView::setVariant(const QString& variant) {
+    variant_ = variant;
+    update();
+}
+
+void SimulatedAdView::setMuted(bool muted) {
+    muted_ = muted;
+    update();
+}
+
 QString SimulatedAdView::caption() const {
     const QString kind = kind_ == AdKind::Banner         ? QStringLiteral("banner")
                          : kind_ == AdKind::Interstitial ? QStringLiteral("interstitial")
                                                          : QStringLiteral("app-open ad");
-    return QStringLiteral("Test ad · %1 %2").arg(SimulatedAdBehaviour::networkName(network_), kind);
+    QString caption =
+        QStringLiteral("Test ad · %1 %2").arg(SimulatedAdBehaviour::networkName(network_), kind);
+    if (variant_ == QLatin1String(kFullScreenVariant))
+        caption += QStringLiteral(" · full screen");
+    else if (!variant_.isEmpty())
+        caption += QStringLiteral(" · ") + variant_;
+    if (muted_)
+        caption += QStringLiteral(" · muted");
+    return caption;
 }
 
 QList<SimulatedAdView::OnScreen> SimulatedAdView::adsOnScreen() {
     QList<OnScreen> shown;
     for (const SimulatedAdView* view : liveViews())
         if (view->isVisible() && view->window()->isVisible())
-            shown.append({view->network_, view->kind_});
+            shown.append({view->network_, view->kind_, view->variant_, view->muted_});
     return shown;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/services/SimulatedAdBehaviour.h"
 
 #include <QList>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -17,13 +18,22 @@ public:
     struct OnScreen {
         AdNetwork network;
         AdKind kind;
+        QString variant; // empty for an ad that comes in one form only
+        bool muted = false;
     };
+
+    // The two forms of a Tencent interstitial.
+    static constexpr char kFullScreenVariant[] = "fullScreen";
+    static constexpr char kOrdinaryVariant[] = "ordinary";
 
     SimulatedAdView(AdNetwork network, AdKind kind, QWidget* parent = nullptr);
     ~SimulatedAdView() override;
 
     AdNetwork network() const { return network_; }
-    // "Test ad · Tencent interstitial"
+    void setVariant(const QString& variant);
+    void setMuted(bool muted);
+    // "Test ad · Tencent interstitial", followed by " · full screen" or " · ordinary" for an ad
+    // of two forms and " · muted" for a muted one.
     QString caption() const;
 
     void setOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
@@ -38,6 +48,8 @@ protected:
 private:
     AdNetwork network_;
     AdKind kind_;
+    QString variant_;
+    bool muted_ = false;
     std::function<void()> onClick_;
 };
 

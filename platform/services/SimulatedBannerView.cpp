@@ -49,6 +49,9 @@ void SimulatedBannerView::load() {
 void SimulatedBannerView::finishLoad() {
     const AdKindBehaviour behaviour = SimulatedAdBehaviour::forNetwork(network()).banner;
     const QString domain = SimulatedAdBehaviour::networkName(network());
+    if (refreshInterval_ > 0)
+        pendingLoad_ =
+            later(this, refreshInterval_, [](SimulatedBannerView& view) { view.load(); });
     if (!behaviour.fill) {
         hasAd_ = false;
         if (delegate_.didFailToReceiveAd)

@@ -34,9 +34,10 @@ public:
     void setDelegate(Delegate delegate) { delegate_ = std::move(delegate); }
     // Targeting keywords: the simulated networks serve their one test ad whatever they are.
     void setKeywords(const QStringList&) {}
-    // Seconds between two ads of a banner that refreshes itself, and whether a new ad comes in
-    // animated: the simulated networks serve one ad per load, shown at once.
-    void setRefreshInterval(double) {}
+    // Seconds between two ads of a banner that refreshes itself (0: one ad per load): from the
+    // outcome of each load on, the view loads again after that long, and reports again.
+    void setRefreshInterval(double seconds) { refreshInterval_ = seconds; }
+    // Whether a new ad comes in animated: the simulated ads are shown at once.
     void setAnimated(bool) {}
 
     void load();
@@ -54,6 +55,7 @@ private:
     void finishLoad();
 
     bool hasAd_ = false;
+    double refreshInterval_ = 0;
     Delegate delegate_;
     TaskHandle pendingLoad_;
 };

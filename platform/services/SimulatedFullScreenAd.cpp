@@ -95,6 +95,10 @@ bool SimulatedFullScreenAd::present(const std::shared_ptr<ViewController>& from)
         return true;
     }
     screen_ = SimulatedAdScreen::make(network_, kind_);
+    if (fullScreenVariant_)
+        screen_->setVariant(*fullScreenVariant_ ? SimulatedAdView::kFullScreenVariant
+                                                : SimulatedAdView::kOrdinaryVariant);
+    screen_->setMuted(videoMuted_);
     const std::weak_ptr<SimulatedFullScreenAd> weak = weak_from_this();
     // A page whose ad was dropped still closes.
     screen_->setOnClose([weak, page = std::weak_ptr<SimulatedAdScreen>(screen_)] {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -51,10 +52,11 @@ public:
     void setTimeout(double seconds) { timeout_ = seconds; }
     // The ad downloads a video after its data: didDownloadVideo follows didLoad.
     void setDownloadsVideo(bool value) { downloadsVideo_ = value; }
-    // The full-screen variant of an interstitial and the video settings: the simulated ad is
-    // drawn the same either way and plays no video.
-    void setFullScreenVariant(bool) {}
-    void setVideoMuted(bool) {}
+    // The full-screen variant of an interstitial (as against the ordinary one) and a muted
+    // video: the ad's page tells both (see SimulatedAdView). It plays no video, so auto-play on
+    // a cellular network changes nothing.
+    void setFullScreenVariant(bool value) { fullScreenVariant_ = value; }
+    void setVideoMuted(bool value) { videoMuted_ = value; }
     void setAllowsCellularAutoPlay(bool) {}
     // Targeting keywords: the simulated networks serve their one test ad whatever they are.
     void setKeywords(const QStringList&) {}
@@ -64,6 +66,8 @@ public:
     bool isLoaded() const { return loaded_; }
     // Loaded and not on screen now.
     bool isValid() const { return loaded_ && !screen_; }
+    // Its page is up.
+    bool isOnScreen() const { return screen_ != nullptr; }
     // Whether `from` can present it now.
     bool canPresent(const std::shared_ptr<ViewController>& from) const;
     // Shows the ad's page over `from`; answers no when it cannot. A network scripted to fail
@@ -85,6 +89,8 @@ private:
     Delegate delegate_;
     double timeout_ = 0;
     bool downloadsVideo_ = false;
+    std::optional<bool> fullScreenVariant_;
+    bool videoMuted_ = false;
     bool loaded_ = false;
     TaskHandle pendingLoad_;
     std::shared_ptr<SimulatedAdScreen> screen_;

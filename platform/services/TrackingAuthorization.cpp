@@ -1,5 +1,6 @@
 #include "platform/services/TrackingAuthorization.h"
 
+#include "platform/foundation/LocalizedTexts.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertController.h"
@@ -43,12 +44,12 @@ void TrackingAuthorization::requestTrackingAuthorization(Completion completion) 
         complete(completion, status);
         return;
     }
-    auto alert = std::make_shared<AlertController>(
-        QString::fromLatin1(kTitle), QString::fromLatin1(kMessage), AlertController::Style::Alert);
-    alert->addAction({QString::fromLatin1(kAskNotToTrack), AlertAction::Style::Default,
+    auto alert = std::make_shared<AlertController>(systemText(kTitle), systemText(kMessage),
+                                                   AlertController::Style::Alert);
+    alert->addAction({systemText(kAskNotToTrack), AlertAction::Style::Default,
                       [completion](const AlertAction&) { answer(completion, Status::Denied); }});
     alert->addAction(
-        {QString::fromLatin1(kAllow), AlertAction::Style::Default,
+        {systemText(kAllow), AlertAction::Style::Default,
          [completion](const AlertAction&) { answer(completion, Status::Authorized); }});
     chain.back()->present(alert, true);
 }

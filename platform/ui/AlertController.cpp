@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -163,9 +165,10 @@ void AlertController::loadView() {
         buttons_.append(button);
     }
 
-    // Where each button goes: two alert actions side by side, cancel on the left; otherwise a
-    // column with the cancel action last, in a box of its own on a phone's action sheet and
-    // left out of a tablet's popover (a tap beside it cancels).
+    // Where each button goes: two alert actions side by side, cancel on the left, when both
+    // titles fit in half the width; otherwise a column with the cancel action last, in a box of
+    // its own on a phone's action sheet and left out of a tablet's popover (a tap beside it
+    // cancels).
     QList<int> order;
     int cancel = -1;
     for (int i = 0; i < actions_.size(); ++i) {
@@ -174,7 +177,11 @@ void AlertController::loadView() {
         else
             order.append(i);
     }
-    if (!sheet && actions_.size() == 2) {
+    const bool sideBySide = !sheet && actions_.size() == 2 &&
+                            std::all_of(buttons_.begin(), buttons_.end(), [](Button* b) {
+                                return b->sizeHint().width() <= kAlertWidth / 2;
+                            });
+    if (sideBySide) {
         if (cancel >= 0)
             order.prepend(cancel);
         auto* row = new QHBoxLayout;

@@ -2,12 +2,22 @@
 
 #include "platform/ui/Colors.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace platform {
+
+namespace {
+
+// Room kept free on each side of a title that has to shrink.
+constexpr double kTitleMargin = 4;
+
+} // namespace
 
 Button::Button(QWidget* parent) : QAbstractButton(parent) {
     titleColors_.insert(Normal, Colors::tint());
@@ -112,6 +122,45 @@ int Button::state() const {
            (selected_ ? Selected : 0);
 }
 
+// A glyph larger than the button is scaled down to fit, keeping its shape.
+QSizeF Button::glyphSize() const {
+    QSizeF glyph = currentImage().size() * imageScale_;
+    if (glyph.width() > width() || glyph.height() > height())
+        glyph.scale(size(), Qt::KeepAspectRatio);
+    return glyph;
+}
+
+QFont Button::displayedTitleFont() const {
+    const QString title = currentTitle();
+    const QFont own = font();
+    const double room = width() - glyphSize().width() - 2 * kTitleMargin;
+    const double natural = QFontMetricsF(own).horizontalAdvance(title);
+    if (title.isEmpty() || natural <= room)
+        return own;
+    // Fonts are sized in points or in pixels; either shrinks the same way.
+    const auto scaled = [&own](double scale) {
+        QFont font = own;
+        if (own.pixelSize() > 0)
+            font.setPixelSize(std::max(1, int(own.pixelSize() * scale)));
+        else
+            font.setPointSizeF(own.pointSizeF() * scale);
+        return font;
+    };
+    // Sizes step unevenly, so the first guess is checked and made smaller where needed.
+    double scale = std::max(kMinimumTitleScale, room / natural);
+    QFont fitted = scaled(scale);
+    while (scale > kMinimumTitleScale && QFontMetricsF(fitted).horizontalAdvance(title) > room) {
+        scale = std::max(kMinimumTitleScale, scale - 0.02);
+        fitted = scaled(scale);
+    }
+    return fitted;
+}
+
+double Button::displayedTitleWidth() const {
+    const QString title = currentTitle();
+    return title.isEmpty() ? 0 : QFontMetricsF(displayedTitleFont()).horizontalAdvance(title);
+}
+
 QSize Button::sizeHint() const {
     const QSizeF imageSize = currentImage().size();
     const QSize text = fontMetrics().size(Qt::TextSingleLine, currentTitle());
@@ -173,23 +222,21 @@ void Button::paintEvent(QPaintEvent*) {
         painter.drawPath(shape);
     }
 
-    const Image glyph = currentImage();
+    const Image image = currentImage();
     const QString title = currentTitle();
-    // A glyph larger than the button is scaled down to fit, keeping its shape.
-    QSizeF glyphSize = glyph.size() * imageScale_;
-    if (glyphSize.width() > width() || glyphSize.height() > height())
-        glyphSize.scale(size(), Qt::KeepAspectRatio);
-    const QStaticText& laidOut = titleLayout_.get(title, font());
+    const QSizeF glyph = glyphSize();
+    const QFont titleFont = displayedTitleFont();
+    const QStaticText& laidOut = titleLayout_.get(title, titleFont);
     const double textWidth = title.isEmpty() ? 0 : laidOut.size().width();
     // Image and title side by side, centred together.
-    double x = (width() - glyphSize.width() - textWidth) / 2;
-    if (!glyph.isNull()) {
-        glyph.draw(painter, QRectF(QPointF(x, (height() - glyphSize.height()) / 2), glyphSize));
-        x += glyphSize.width();
+    double x = (width() - glyph.width() - textWidth) / 2;
+    if (!image.isNull()) {
+        image.draw(painter, QRectF(QPointF(x, (height() - glyph.height()) / 2), glyph));
+        x += glyph.width();
     }
     if (!title.isEmpty()) {
         painter.setPen(forState(titleColors_, state()));
-        painter.setFont(font());
+        painter.setFont(titleFont);
         painter.drawStaticText(QPointF(x, (height() - laidOut.size().height()) / 2), laidOut);
     }
 }

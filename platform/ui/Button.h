@@ -39,6 +39,11 @@ public:
     Image backgroundImage(int state = Normal) const;
 
     void setTitleFont(const QFont& font);
+    // The font the title is drawn in: the button's own, made smaller where the title would not
+    // fit beside the image (down to kMinimumTitleScale of its size), and the title's width in it.
+    static constexpr double kMinimumTitleScale = 0.5;
+    QFont displayedTitleFont() const;
+    double displayedTitleWidth() const;
 
     // The button's own background (one colour for every state), with its corner and border.
     void setBackgroundColor(const QColor& color);
@@ -66,6 +71,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QSizeF glyphSize() const;
     template <typename T> T forState(const QHash<int, T>& table, int state) const;
     void followDown();
     // Runs the handling of a press or release; false when the button is gone after it.

@@ -1,5 +1,6 @@
 #include "platform/ui/NavigationBar.h"
 
+#include "platform/foundation/LocalizedTexts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Font.h"
@@ -12,6 +13,8 @@
 namespace platform {
 
 namespace {
+
+constexpr char kBackKey[] = "Back";
 
 constexpr int kMargin = 8;
 constexpr int kSpacing = 6;
@@ -40,7 +43,7 @@ NavigationBar::NavigationBar(QWidget* parent)
     title_->setTextColor(Colors::label());
     title_->setTextAlignment(Qt::AlignHCenter);
     backButton_->setTitleFont(Font::system(17));
-    backButton_->setAccessibleName(QStringLiteral("Back"));
+    backButton_->setAccessibleName(systemText(kBackKey));
     connect(backButton_, &Button::clicked, this, [this] {
         if (back_)
             back_();
@@ -71,7 +74,7 @@ void NavigationBar::rebuild() {
             right_.append(makeButton(item, this));
     }
     backButton_->setTitle(QString::fromUtf8("\u2039 ") +
-                          (backTitle_.isEmpty() ? QStringLiteral("Back") : backTitle_));
+                          (backTitle_.isEmpty() ? systemText(kBackKey) : backTitle_));
     backButton_->setVisible(canGoBack_ && left_.isEmpty());
     layoutBar();
 }

@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -179,6 +180,30 @@ TEST_P(OwnBanners, FourthClickTakesTheBannerAwayAndLaterFetchesGetNone) {
     EXPECT_EQ(received.back(), nullptr);
 }
 
+TEST_P(OwnBanners, AShownBannerRefreshesEveryThirtySecondsAndDeliversEachNewAd) {
+    const Strategy strategy = configured(GetParam().type);
+    strategy->fetchBannerViewInViewController(root, note());
+    advance(1);
+    ASSERT_EQ(received.size(), 1);
+    platform::View::addSubview(root->view(), received[0]);
+    const auto own = std::dynamic_pointer_cast<KelvorAdsStrategyPureOwnBannerController>(strategy);
+    const QPointer<platform::SimulatedBannerView> banner = own->bannerView();
+    // Each ad asks for the next one 30 s after it came, which comes after the banner delay.
+    advance(30.5);
+    EXPECT_EQ(received.size(), 1);
+    advance(0.5);
+    ASSERT_EQ(received.size(), 2);
+    advance(31);
+    ASSERT_EQ(received.size(), 3);
+    for (QWidget* container : {received[1], received[2]}) {
+        ASSERT_NE(container, nullptr);
+        EXPECT_NE(container, received[0]) << "every delivery comes in a new container";
+    }
+    EXPECT_EQ(own->bannerView(), banner.data()) << "one banner view reports every delivery";
+    EXPECT_EQ(banner->parentWidget(), received[2]);
+    EXPECT_EQ(controllerOf(GetParam().network)->fullAndBannerAdsSuccessCount(), 3);
+}
+
 TEST_P(OwnBanners, FailedBannersAnswerNone) {
     const Strategy strategy = configured(GetParam().type);
     config().setInternetConnected(false);
@@ -325,10 +350,15 @@ TEST_F(Strategies, IntervalGatedInterstitialsAlternateAndAnOutsidePositionRestar
 }
 
 TEST_F(Strategies, ThreeNetworkBannersMoveOnSixtySecondsAfterADeliveredBanner) {
+    const auto setBannersFill = [](bool fill) {
+        for (AdNetwork network : {AdNetwork::Admob, AdNetwork::Tencent, AdNetwork::Bytedance})
+            script(network, AdKind::Banner, {.fill = fill});
+    };
     const Strategy strategy = configured(AdsStrategyTypeInTurnAdmobTxBd);
     std::vector<AdNetwork> delivered;
     const BannerCompletion note = [&](QWidget* view) {
-        ASSERT_NE(view, nullptr);
+        if (!view)
+            return;
         platform::View::addSubview(root->view(), view);
         const auto ads = platform::SimulatedAdView::adsOnScreen();
         delivered.push_back(ads.back().network);
@@ -337,7 +367,11 @@ TEST_F(Strategies, ThreeNetworkBannersMoveOnSixtySecondsAfterADeliveredBanner) {
     const std::vector<std::pair<double, bool>> requests = {
         {0, false}, {59, true}, {60, true}, {60, false}, {60, true}};
     for (const auto& [wait, refetch] : requests) {
+        // A banner that refreshes delivers again every 30 s, and each delivery counts: here
+        // only the requested banners fill.
+        setBannersFill(false);
         advance(wait);
+        setBannersFill(true);
         if (refetch)
             strategy->reFetchBannerViewInViewController(root, note);
         else
@@ -406,7 +440,77 @@ protected:
         advance(1);
         return config().adsStrategyController();
     }
+    // Presents the interstitial of the turn as a screen does, closes it and lets the next one
+    // load; answers the network that served it.
+    std::optional<AdNetwork> showAndCloseInterstitial() {
+        if (!config().showSuitableParluneIntervalInterstitialAdInViewController(root))
+            return std::nullopt;
+        const auto shown = platform::SimulatedAdView::adsOnScreen();
+        if (shown.size() != 1)
+            return std::nullopt;
+        std::dynamic_pointer_cast<platform::SimulatedAdScreen>(topScreen())->closeButton()->click();
+        advance(1);
+        return shown[0].network;
+    }
 };
+
+TEST_F(ApplicationStrategy, TheInterstitialTurnPassesAMemberThatCannotLoad) {
+    // Type 5 starts its interstitial turn on Tencent.
+    for (const bool startFails : {true, false}) {
+        SCOPED_TRACE(startFails ? "client failed to start" : "clicks used up");
+        resetNetworks();
+        platform::AdNetworkBehaviour tencent;
+        tencent.startSucceeds = !startFails;
+        platform::SimulatedAdBehaviour::setForNetwork(AdNetwork::Tencent, tencent);
+        const Strategy strategy = applicationWide(AdsStrategyTypeInTurnAdmobTxBd);
+        if (!startFails)
+            controllerOf(AdNetwork::Tencent)->setInterstitialClickCount(4);
+        strategy->preloadFullscreenAds();
+        advance(1);
+        std::vector<std::optional<AdNetwork>> served;
+        for (int i = 0; i < 3; ++i) {
+            served.push_back(showAndCloseInterstitial());
+            advance(60); // past the spacing rule
+        }
+        EXPECT_EQ(served, (std::vector<std::optional<AdNetwork>>{
+                              AdNetwork::Bytedance, AdNetwork::Admob, AdNetwork::Bytedance}));
+    }
+}
+
+TEST_F(ApplicationStrategy, AnInterstitialAskedForWhileStillLoadingLeavesTheNextTurnLoaded) {
+    const Strategy strategy = applicationWide(AdsStrategyTypeInTurnAdmobTxBd);
+    strategy->preloadInterstitialIfNeeded(); // Tencent's arrives after 1 s
+    advance(0.5);
+    EXPECT_TRUE(config().showSuitableParluneIntervalInterstitialAdInViewController(root));
+    EXPECT_EQ(topScreen(), root) << "not ready: nothing is shown";
+    EXPECT_EQ(rotation(strategy)->nextInterstitialAdType(), B);
+    advance(1);
+    EXPECT_EQ(showAndCloseInterstitial(), AdNetwork::Bytedance);
+}
+
+TEST_F(ApplicationStrategy, AFailedStartIsMadeAgainByALaterRequestOnly) {
+    platform::AdNetworkBehaviour tencent;
+    tencent.startSucceeds = false;
+    platform::SimulatedAdBehaviour::setForNetwork(AdNetwork::Tencent, tencent);
+    const Strategy strategy = applicationWide(AdsStrategyTypeInTurnAdmobTxBd);
+    strategy->preloadFullscreenAds(); // asks Tencent, which starts again and fails again
+    advance(1);
+    tencent.startSucceeds = true;
+    platform::SimulatedAdBehaviour::setForNetwork(AdNetwork::Tencent, tencent);
+    EXPECT_EQ(showAndCloseInterstitial(), AdNetwork::Bytedance);
+    advance(120);
+    EXPECT_FALSE(controllerOf(AdNetwork::Tencent)->isConfigureSetDone())
+        << "no request reached Tencent";
+    EXPECT_EQ(showAndCloseInterstitial(), AdNetwork::Admob); // the turn comes to Tencent
+    EXPECT_TRUE(controllerOf(AdNetwork::Tencent)->isConfigureSetDone());
+    advance(60);
+    EXPECT_EQ(showAndCloseInterstitial(), AdNetwork::Bytedance)
+        << "the request that started it again had passed it";
+    advance(60);
+    EXPECT_EQ(showAndCloseInterstitial(), AdNetwork::Admob);
+    advance(60);
+    EXPECT_EQ(showAndCloseInterstitial(), AdNetwork::Tencent);
+}
 
 TEST_F(ApplicationStrategy, TurningTheWindowWhileARetryOrSwitchWaitsKeepsInterstitialsComing) {
     struct Case {
@@ -463,60 +567,113 @@ TEST_F(ApplicationStrategy, InterstitialsThatCannotBePresentedHandTheTurnOnAndLo
         << "the turn is back on Tencent, which loads again";
 }
 
-// What the configuration does on a module error: take the suggested type and start over with
-// a new configured strategy that preloads 1 s later.
-class FallingBack : public Strategies {
+TEST_F(ApplicationStrategy, ATabletLeavesAdmobAppOpenAdsAloneOnceTheirAttemptsAreUsedUp) {
+    platform::Environment::setDeviceIdiom(platform::Environment::DeviceIdiom::Tablet);
+    noFill(AdNetwork::Admob, AdKind::AppOpen);
+    const Strategy strategy = applicationWide(AdsStrategyTypeInTurnAdmobTencent);
+    const auto admob = controllerOf(AdNetwork::Admob);
+    const Strategy member = rotation(strategy)->memberFor(A);
+    const auto pending = [&] {
+        return admob->appOpenAdFetchComplete() != nullptr ||
+               member->appOpenAdErrorRetryTimer() != nullptr;
+    };
+    strategy->preloadAppOpenAdIfNeeded();
+    // Admob fails at 1 s, is tried again at 11 s and fails at 12 s; the switch at 22 s finds
+    // the turn back on Admob, as a tablet keeps Tencent out of the app-open turn.
+    double now = 0;
+    for (const auto& [at, loadingOrWaiting] : std::vector<std::pair<double, bool>>{
+             {0.5, true}, {11.5, true}, {21.5, true}, {22.5, false}, {40, false}, {600, false}}) {
+        advance(at - now);
+        now = at;
+        EXPECT_EQ(pending(), loadingOrWaiting) << "at " << at;
+    }
+    EXPECT_EQ(rotation(strategy)->nextAppOpenAdType(), A);
+
+    script(AdNetwork::Admob, AdKind::AppOpen, {});
+    strategy->preloadFullscreenAds(); // as the ads do when they start
+    advance(1);
+    EXPECT_TRUE(admob->canAppOpenAdShow());
+}
+
+TEST_F(ApplicationStrategy, AnAppOpenAdStillUpAfterTheLaunchScreenIsHeardWhenItCloses) {
+    struct Case {
+        AdsStrategyType type;
+        AdNetwork network;
+        bool tablet;
+    };
+    for (const Case& c :
+         std::vector<Case>{{AdsStrategyTypePureAdmob, AdNetwork::Admob, false},
+                           {AdsStrategyTypePureTencent, AdNetwork::Tencent, false},
+                           {AdsStrategyTypePureBytedance, AdNetwork::Bytedance, false},
+                           {AdsStrategyTypeInTurnAdmobTencent, AdNetwork::Admob, true}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << (c.tablet ? " tablet" : ""));
+        resetNetworks();
+        platform::Environment::setDeviceIdiom(c.tablet ? platform::Environment::DeviceIdiom::Tablet
+                                                       : platform::Environment::DeviceIdiom::Phone);
+        const Strategy strategy = applicationWide(c.type);
+        const auto controller = controllerOf(c.network);
+        // The launch screen's cold-start ad: loaded, presented, and still up at the hand-over.
+        controller->requestAppOpenAdComplete(nullptr);
+        advance(1);
+        int dismissed = 0;
+        ASSERT_TRUE(
+            controller->presentAppOpenAdWithDismissBlock([&] { ++dismissed; }, nullptr, nullptr));
+        advance(9);
+        controller->clearAppOpenAdBlocks();
+        advance(1.3);
+        strategy->preloadFullscreenAds();
+        advance(2);
+        const auto page = std::dynamic_pointer_cast<platform::SimulatedAdScreen>(topScreen());
+        ASSERT_NE(page, nullptr) << "the ad is still up";
+        posted.clear();
+        page->closeButton()->click();
+        advance(0);
+        EXPECT_TRUE(posted.contains(QString::fromLatin1(kNotificationAppOpenAdsDidDismiss)));
+        EXPECT_EQ(controller->lastPresentOpenAdTime(), std::optional(scheduler().now()));
+        EXPECT_EQ(dismissed, 0) << "the launch screen is gone";
+        advance(1);
+        EXPECT_TRUE(controller->canAppOpenAdShow()) << "its close preloaded the next one";
+    }
+}
+
+// The configuration's fallback on a module error, driven through its notification: it takes the
+// suggested type and starts over with a new configured strategy that preloads 1 s later.
+class FallingBack : public ApplicationStrategy {
 protected:
     void SetUp() override {
-        Strategies::SetUp();
+        ApplicationStrategy::SetUp();
         config().setShouldShowAppOpenAd(false); // only interstitials fail in these runs
-        platform::NotificationCenter::defaultCenter().addObserver(
-            this, kNotificationAdvertisingModuleErrorDetected,
-            [this](const platform::Notification&) { redefine(); });
     }
     void TearDown() override {
-        platform::NotificationCenter::defaultCenter().removeObserver(this);
         config().setShouldShowAppOpenAd(true);
-        Strategies::TearDown();
+        ApplicationStrategy::TearDown();
     }
-    void redefine() {
-        const AdsStrategyType suggested =
-            KelvorAdsStrategyContext::suggestionAdsStrategyTypeAccordingFailedAndCurrentType(type);
-        types.push_back(suggested);
-        if (suggested == type)
-            return;
-        type = suggested;
-        strategy = KelvorAdsStrategyContext::adsStrategyControllerForType(type);
-        strategy->initConfigureInfo();
-        platform::Scheduler::shared().runAfter(1, [s = strategy] { s->preloadFullscreenAds(); });
-    }
-
-    AdsStrategyType type = AdsStrategyTypeInTurnAdmobTxBd;
-    Strategy strategy;
-    std::vector<AdsStrategyType> types;
 };
 
 TEST_F(FallingBack, TencentThenBytedanceFailingTurnAllThreeIntoAdmobOnly) {
     noFill(AdNetwork::Tencent, AdKind::Interstitial);
     noFill(AdNetwork::Bytedance, AdKind::Interstitial);
     noFill(AdNetwork::Admob, AdKind::Interstitial);
-    strategy = configured(type);
-    strategy->preloadFullscreenAds(); // the interstitial turn starts on Tencent
-    advance(12);                      // Tencent failed at 1 s and again at 12 s
-    ASSERT_EQ(types, std::vector<AdsStrategyType>{AdsStrategyTypeInTurnAdmobBytedance});
-    EXPECT_NE(rotation(strategy), nullptr);
+    // Only the configuration holds its strategy, so the one it drops is gone.
+    applicationWide(AdsStrategyTypeInTurnAdmobTxBd)->preloadFullscreenAds(); // starts on Tencent
+    advance(12); // Tencent failed at 1 s and again at 12 s
+    EXPECT_EQ(config().strategyType(), AdsStrategyTypeInTurnAdmobBytedance);
+    EXPECT_NE(std::dynamic_pointer_cast<KelvorAdsStrategyInTurnAdmobBytedanceAdController>(
+                  config().adsStrategyController()),
+              nullptr);
 
     // Admob and Bytedance: Admob fails twice, the turn moves to Bytedance, which fails twice.
     advance(60);
-    EXPECT_EQ(types, (std::vector<AdsStrategyType>{AdsStrategyTypeInTurnAdmobBytedance,
-                                                   AdsStrategyTypePureAdmob}));
-    EXPECT_NE(std::dynamic_pointer_cast<KelvorAdsStrategyPureAdmobController>(strategy), nullptr);
+    EXPECT_EQ(config().strategyType(), AdsStrategyTypePureAdmob);
+    EXPECT_NE(std::dynamic_pointer_cast<KelvorAdsStrategyPureAdmobController>(
+                  config().adsStrategyController()),
+              nullptr);
     EXPECT_EQ(controllerOf(AdNetwork::Tencent)->fullAdsContinuousFailedCount(), 2);
     EXPECT_EQ(controllerOf(AdNetwork::Bytedance)->fullAdsContinuousFailedCount(), 2);
 }
 
 TEST_F(FallingBack, ANetworkThatOnceSucceededNeverFallsBack) {
-    strategy = configured(type);
+    const Strategy strategy = applicationWide(AdsStrategyTypeInTurnAdmobTxBd);
     strategy->preloadFullscreenAds();
     advance(1); // Tencent delivered one interstitial
     noFill(AdNetwork::Tencent, AdKind::Interstitial);
@@ -527,7 +684,9 @@ TEST_F(FallingBack, ANetworkThatOnceSucceededNeverFallsBack) {
         advance(1);
     }
     EXPECT_EQ(tencent->fullAdsContinuousFailedCount(), 2);
-    EXPECT_EQ(types, std::vector<AdsStrategyType>{AdsStrategyTypeInTurnAdmobTxBd});
+    EXPECT_TRUE(posted.contains(QString::fromLatin1(kNotificationAdvertisingModuleErrorDetected)));
+    EXPECT_EQ(config().strategyType(), AdsStrategyTypeInTurnAdmobTxBd);
+    EXPECT_EQ(config().adsStrategyController(), strategy);
 }
 
 } // namespace

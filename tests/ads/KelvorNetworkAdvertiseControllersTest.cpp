@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -238,6 +239,30 @@ TEST_F(NetworkControllers, AppOpenAdPresentedFromTheLaunchScreenRunsItsBlocksOnc
         EXPECT_EQ(again.calls, 1);
         EXPECT_TRUE(again.success);
     }
+}
+
+TEST_F(NetworkControllers, TencentInterstitialShowsItsDisplayTypeAndMutedVideo) {
+    const qint64 launchDisplayType = config().tencentInterstitialAdDisplayType();
+    const auto tencent = started(AdNetwork::Tencent);
+    for (const auto& [displayType, variant, caption] :
+         std::vector<std::tuple<qint64, QString, QString>>{
+             {1, "fullScreen", "Test ad · Tencent interstitial · full screen · muted"},
+             {2, "ordinary", "Test ad · Tencent interstitial · ordinary · muted"}}) {
+        SCOPED_TRACE(displayType);
+        config().setTencentInterstitialAdDisplayType(displayType);
+        tencent->loadInterstitialComplete(nullptr);
+        advance(1);
+        ASSERT_TRUE(tencent->showInterstitial(root));
+        const auto shown = platform::SimulatedAdView::adsOnScreen();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].variant, variant);
+        EXPECT_TRUE(shown[0].muted);
+        const auto* page = dynamic_cast<const platform::SimulatedAdView*>(topScreen()->view());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->caption(), caption);
+        closeAdOnTop();
+    }
+    config().setTencentInterstitialAdDisplayType(launchDisplayType);
 }
 
 TEST_F(NetworkControllers, TencentServesNoAppOpenAdsOnATablet) {

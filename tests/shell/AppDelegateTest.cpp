@@ -3,12 +3,15 @@
 #include "ShellFixture.h"
 #include "ads/KelvorSplashViewController.h"
 #include "calculator/QVTimeApplication.h"
+#include "calculator/themes/QVSkinUtil.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OneShotTimer.h"
+#include "platform/foundation/SettingsFiles.h"
 #include "platform/services/ConsentInformation.h"
 #include "platform/services/SearchIndex.h"
 #include "platform/services/SimulatedAdBehaviour.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 #include "shell/KelvorQVSettingsAppConfig.h"
 #include "shell/Plaudo.h"
@@ -111,6 +114,8 @@ TEST_F(AppDelegateTest, SystemVersionAndConsentRegionAreDeploymentSettings) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(R"({"systemVersion": "14.5.1", "consentRegion": "other"})");
     file.close();
+    // As the next launch reads them.
+    platform::SettingsFiles::reset();
     AppDelegate::initialize();
     EXPECT_EQ(platform::Environment::systemVersion(), "14.5.1");
     EXPECT_FALSE(consent.isConsentAskedInRegion());
@@ -253,3 +258,40 @@ TEST_F(AppDelegateTest, BackgroundStopsTheIdleTimerUntilTheNextTouch) {
     EXPECT_EQ(timeouts, 0);
     platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
+
+namespace {
+
+// Shrunk as far as the desktop lets it, the window keeps the calculator screen's keys apart and
+// each themed key large enough for its glyph; in a colour skin and a theme.
+class ShrunkWindow : public AppDelegateTest, public testing::WithParamInterface<qint64> {};
+
+} // namespace
+
+TEST_P(ShrunkWindow, KeepsEveryKeyWhole) {
+    QVSkinUtil::selectSkinType(GetParam());
+    application.launch();
+    platform::Window* window = delegate->window();
+    window->resize(240, 360);
+    advance(0);
+    EXPECT_LT(window->width(), platform::Window::kPhoneSize.width());
+    QList<platform::Button*> keys;
+    for (platform::Button* button : window->findChildren<platform::Button*>())
+        if (button->objectName().startsWith(QLatin1String("key_")) && button->isVisible())
+            keys.append(button);
+    ASSERT_GE(keys.size(), 20);
+    const auto place = [window](const QWidget* key) {
+        return QRect(key->mapTo(window, QPoint(0, 0)), key->size());
+    };
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const std::string name = keys[i]->objectName().toStdString();
+        const QSizeF glyph = keys[i]->currentImage().size();
+        EXPECT_FALSE(place(keys[i]).isEmpty()) << name;
+        EXPECT_GE(place(keys[i]).width(), glyph.width()) << name;
+        EXPECT_GE(place(keys[i]).height(), glyph.height()) << name;
+        for (qsizetype j = i + 1; j < keys.size(); ++j)
+            EXPECT_FALSE(place(keys[i]).intersects(place(keys[j])))
+                << name << " " << keys[j]->objectName().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, ShrunkWindow, testing::Values(0, 8));

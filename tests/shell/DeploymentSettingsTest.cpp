@@ -3,6 +3,8 @@
 #include "ShellFixture.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LogCapture.h"
+#include "platform/foundation/SettingsFiles.h"
+#include "platform/services/SimulatedAdBehaviour.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>
@@ -85,12 +87,32 @@ TEST_F(DeploymentSettingsFiles, DamagedOrMissingFilesAddNothingAndAreLogged) {
             writeShipped(c.shipped);
         if (!c.override.isEmpty())
             writeOverride(c.override);
+        platform::SettingsFiles::reset();
         LogCapture log;
         const DeploymentSettings settings = DeploymentSettings::load();
         EXPECT_EQ(settings.value(K::kStoreHost), c.storeHost) << c.name;
         EXPECT_EQ(settings.value(K::kArtistId), "") << c.name;
         EXPECT_TRUE(log.contains(c.logged)) << c.name << "\n" << qPrintable(log.lines().join("\n"));
     }
+}
+
+TEST_F(DeploymentSettingsFiles, AreReadOnceForTheShellAndTheSimulatedAdNetworks) {
+    using platform::AdNetwork;
+    using platform::SimulatedAdBehaviour;
+    SimulatedAdBehaviour::reset();
+    writeShipped(R"({"storeHost": "store.example", "adSimulation": {"Admob": {"startDelay": 2}}})");
+    writeOverride(R"({"storeHost": "127.0.0.1:8080"})");
+    EXPECT_EQ(DeploymentSettings::load().value(K::kStoreHost), "127.0.0.1:8080");
+
+    // Files changed while the program runs are what the next launch reads.
+    writeShipped(R"({"storeHost": "b.example", "adSimulation": {"Admob": {"startDelay": 5}}})");
+    writeOverride(
+        R"({"storeHost": "127.0.0.1:9090", "adSimulation": {"Admob": {"start": false}}})");
+    EXPECT_EQ(DeploymentSettings::load().value(K::kStoreHost), "127.0.0.1:8080");
+    const platform::AdNetworkBehaviour admob = SimulatedAdBehaviour::forNetwork(AdNetwork::Admob);
+    EXPECT_EQ(admob.startDelay, 2);
+    EXPECT_TRUE(admob.startSucceeds);
+    SimulatedAdBehaviour::reset();
 }
 
 } // namespace

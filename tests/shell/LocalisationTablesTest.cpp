@@ -1,4 +1,6 @@
 #include "platform/foundation/Bundle.h"
+#include "platform/services/ConsentForm.h"
+#include "platform/services/TrackingAuthorization.h"
 #include "support/StringsTable.h"
 
 #include <QDir>
@@ -75,11 +77,35 @@ const QList<TableFamily>& families() {
           "Sound One",
           "Sound Two",
           "Piano Sound",
-          "Speech"}},
+          "Speech",
+          "History",
+          "Sound",
+          "Back",
+          "Close",
+          "Point",
+          "Multiply",
+          "Divide",
+          "Open parenthesis",
+          "Close parenthesis",
+          "Percent",
+          "Typed line",
+          "Result",
+          "Skin %ld",
+          "Save",
+          "Insert date and time",
+          "Insert result",
+          "The recycle bin is empty",
+          "Write a note. The keys below add the date and time or the current result."}},
         {"CalculatorLocalize",
          ".",
          "CalculatorLocalize.strings",
          {"Speech rate", "Reset defaults"}},
+        {"System",
+         ".",
+         "System.strings",
+         {"Back", "Close", "Your privacy", platform::ConsentForm::kMessage, "Accept", "Decline",
+          platform::TrackingAuthorization::kTitle, platform::TrackingAuthorization::kMessage,
+          "Ask App Not to Track", "Allow"}},
         {"Plaudo",
          "Plaudo.bundle",
          "Localizable.strings",

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace {
 
 struct DriveRun {
@@ -249,6 +251,34 @@ TEST(CalcDriveTest, ARetriedHistoryWriteOutlivesTheScreenASkinChangeReleased) {
     const QJsonObject state = QJsonDocument::fromJson(run.out).object();
     EXPECT_EQ(state["screen"].toString(), "OXLOClassicCalcViewController");
     EXPECT_EQ(state["history"].toArray(), QJsonArray({"1+1=2"})) << "the locked line is not kept";
+}
+
+TEST(CalcDriveTest, InChinaATencentClientThatCannotStartLeavesInterstitialsToTheOthers) {
+    // Three networks in turn, the interstitial turn starting on Tencent, whose client fails to
+    // start; no tracking prompt on this system version. Each settings screen that closes asks
+    // for an interstitial: the first ones come before any has loaded, or while one loads.
+    std::optional<QJsonObject> interstitial;
+    for (int closes = 1; closes <= 5 && !interstitial; ++closes) {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("Settings.json"),
+                  R"({"systemVersion": "14.0", "storeLookupHost": "http://127.0.0.1:9",
+                      "storeHost": "http://127.0.0.1:9",
+                      "adSimulation": {"Tencent": {"start": false}}})");
+        QStringList arguments{"--data-dir", dir.path(), "--country", "cn", "--network", "wifi"};
+        for (int i = 0; i < closes; ++i)
+            arguments << "--tap"
+                      << "Settings"
+                      << "--tap"
+                      << "Close";
+        const QJsonObject state = driveState(arguments);
+        EXPECT_EQ(state["alert"], QJsonValue(QJsonValue::Null)) << closes;
+        for (const QJsonValue ad : state["ads"].toArray())
+            if (ad.toObject()["kind"].toString() == "interstitial")
+                interstitial = ad.toObject();
+    }
+    ASSERT_TRUE(interstitial.has_value()) << "no interstitial after five closes";
+    EXPECT_NE((*interstitial)["network"].toString(), "Tencent");
+    EXPECT_FALSE(interstitial->contains("variant")) << "only Tencent's come in two forms";
 }
 
 TEST(CalcDriveTest, OfflineVoiceShowsTheAlertAndAnUnknownTapStopsTheRun) {

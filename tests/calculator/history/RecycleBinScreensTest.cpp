@@ -130,7 +130,7 @@ TEST_F(RecycleBinTest, GroupShowsItsRowsOldestFirst) {
     const auto group = openGroup(kMorning);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->clearTime(), kMorning);
-    EXPECT_EQ(group->title(), QString());
+    EXPECT_EQ(group->title(), kMorning) << "the group is titled with its time";
     QStringList shown;
     for (int row = 0; row < group->tableView()->numberOfRowsInSection(0); ++row)
         shown.append(group->tableView()->cellForRowAtIndexPath({0, row})->textLabel()->text());

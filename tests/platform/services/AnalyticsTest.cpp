@@ -1,6 +1,7 @@
 #include "platform/services/Analytics.h"
 
 #include "ServicesTest.h"
+#include "platform/foundation/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,4 +65,33 @@ TEST_F(AnalyticsTest, AFileThatCannotBeWrittenDropsEventsQuietly) {
     analytics().setMaximumFileSize(0);
     analytics().logEvent("Lost too");
     EXPECT_TRUE(QFileInfo(analytics().filePath()).isDir());
+}
+
+TEST_F(AnalyticsTest, AnEventFileThatCannotBeWrittenIsReportedOncePerLaunch) {
+    const struct {
+        const char* name;
+        void (*block)(const QString& home);
+    } cases[] = {
+        {"a folder where the file should be",
+         [](const QString& home) { QDir().mkpath(home + "/Analytics/events.jsonl/blocked"); }},
+        {"a file where the folder should be",
+         [](const QString& home) {
+             QDir(home + "/Analytics").removeRecursively();
+             QFile file(home + "/Analytics");
+             file.open(QIODevice::WriteOnly);
+         }},
+    };
+    for (const auto& c : cases) {
+        c.block(home.path());
+        for (int launch = 0; launch < 2; ++launch) {
+            LogCapture log;
+            analytics().configure();
+            for (int i = 0; i < 50; ++i)
+                analytics().logEvent(QStringLiteral("event%1").arg(i));
+            EXPECT_EQ(
+                log.lines().filter("dropped").size() + log.lines().filter("not written").size(), 1)
+                << c.name << "\n"
+                << qPrintable(log.lines().join("\n"));
+        }
+    }
 }

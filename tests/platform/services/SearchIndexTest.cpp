@@ -3,7 +3,9 @@
 #include "ServicesTest.h"
 #include "platform/foundation/AfterFirstPaint.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 using platform::SearchableItem;
@@ -50,4 +52,31 @@ TEST_F(ServicesTest, SearchItemsAreWrittenAfterTheFirstPaintAndOnlyWhenTheyChang
     SearchIndex::defaultIndex().indexSearchableItems({item});
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), compact);
+}
+
+TEST_F(ServicesTest, ADamagedSearchIndexIsSetAsideAndANewOneBegun) {
+    const SearchableItem item{
+        "parlune.app.keywords", "app.keywords", {"public.data", "Parlune", {}, {}}};
+    const QByteArray cases[] = {
+        "not json",
+        R"({"uniqueIdentifier": "parlune.app.keywords"})",
+        R"([{"uniqueIdentifier": "old", "title": "Old"},)",
+        QByteArray("\x00\xff\xfe[]", 5),
+    };
+    const QString folder = QFileInfo(SearchIndex::filePath()).path();
+    for (const QByteArray& damaged : cases) {
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(SearchIndex::filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+        file.close();
+
+        SearchIndex::defaultIndex().indexSearchableItems({item});
+        EXPECT_EQ(SearchIndex::defaultIndex().items(), QList<SearchableItem>{item})
+            << damaged.toStdString();
+        QFile aside(SearchIndex::filePath() + ".corrupt");
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << damaged.toStdString();
+        EXPECT_EQ(aside.readAll(), damaged);
+    }
 }

@@ -2,8 +2,8 @@
 // real current time, presses keys on the calculator screen, taps controls by their text, and
 // prints what is shown as one JSON object:
 //   {"screen": ..., "line": ..., "result": ..., "history": [...], "startupMs": ...,
-//    "ads": [{"network": ..., "kind": ...}, ...], "screens": [...], "texts": [...],
-//    "alert": {...} or null}
+//    "ads": [{"network": ..., "kind": ..., "variant": ...}, ...], "screens": [...],
+//    "texts": [...], "alert": {...} or null}
 // Keys and taps reach the window as a mouse's presses and releases do. Run with --help for the
 // options.
 
@@ -87,7 +87,8 @@ const char kUsage[] =
     "  --wait SECONDS      lets that long pass at the end, before the screenshot and JSON\n"
     "  --screenshot FILE   PNG of the window after the keys\n"
     "Output: one JSON object with the calculator screen's \"screen\", \"line\", \"result\",\n"
-    "\"history\" and \"startupMs\"; \"ads\", the ads on screen; \"screens\", the screens shown\n"
+    "\"history\" and \"startupMs\"; \"ads\", the ads on screen (\"network\", \"kind\", and\n"
+    "\"variant\" for a Tencent interstitial); \"screens\", the screens shown\n"
     "from the window's root to the top-most; \"texts\", the top-most screen's visible texts in\n"
     "reading order; and \"alert\", the alert on screen ({\"title\", \"message\", \"actions\"})\n"
     "or null.\n";
@@ -205,13 +206,18 @@ QString countryOption(const QString& option, const QString& value) {
     return value.toUpper();
 }
 
-// The simulated ads on screen, each as {"network": ..., "kind": ...}.
+// The simulated ads on screen, each as {"network": ..., "kind": ...}, with "variant" for an ad
+// of two forms.
 QJsonArray adsOnScreen() {
     QJsonArray ads;
-    for (const platform::SimulatedAdView::OnScreen& ad : platform::SimulatedAdView::adsOnScreen())
-        ads.append(QJsonObject{
+    for (const platform::SimulatedAdView::OnScreen& ad : platform::SimulatedAdView::adsOnScreen()) {
+        QJsonObject object{
             {QStringLiteral("network"), platform::SimulatedAdBehaviour::networkName(ad.network)},
-            {QStringLiteral("kind"), platform::SimulatedAdBehaviour::kindName(ad.kind)}});
+            {QStringLiteral("kind"), platform::SimulatedAdBehaviour::kindName(ad.kind)}};
+        if (!ad.variant.isEmpty())
+            object.insert(QStringLiteral("variant"), ad.variant);
+        ads.append(object);
+    }
     return ads;
 }
 

@@ -72,9 +72,9 @@ void paintThemedScreen(QPainter& painter, QSizeF size, const OXLOCalcTheme& them
     const QRectF glass = led.adjusted(18, 14, -18, -16);
     painter.setPen(kLcdInk);
     painter.setFont(font("DS-Digital", tablet ? 40 : 20));
-    painter.drawText(glass, Qt::AlignLeft | Qt::AlignTop, "128+64-9");
+    painter.drawText(glass, Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(kSampleLine));
     painter.setFont(font("DS-Digital-Bold", tablet ? 130 : 65));
-    painter.drawText(glass, Qt::AlignRight | Qt::AlignBottom, "183.5");
+    painter.drawText(glass, Qt::AlignRight | Qt::AlignBottom, QString::fromLatin1(kSampleResult));
 
     const double top = led.bottom() + (tablet ? 24 : 14);
     const QRectF keypad(margin, top, size.width() - 2 * margin, size.height() - top - margin);

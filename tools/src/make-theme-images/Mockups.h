@@ -12,6 +12,9 @@ namespace mockups {
 
 // The phone screen the thumbnails shrink, with the thumbnail's proportions.
 inline constexpr QSizeF kPhone{375, 667};
+// The calculation the LED display shows, and its result as the calculator writes it.
+inline constexpr char kSampleLine[] = "128+64-9";
+inline constexpr char kSampleResult[] = "183";
 
 // The themed screen: LED display above six rows of four keys.
 void paintThemedScreen(QPainter& painter, QSizeF size, const OXLOCalcTheme& theme);
