@@ -15,8 +15,8 @@
 #include "platform/ui/SyntheticTouch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "tests/support/AnimationFrames.h"
 
-#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLoggingCategory>
@@ -210,32 +210,6 @@ void BM_EqualWhileAnotherProcessHoldsTheWriteLock(benchmark::State& state) {
     state.counters["rows"] = screen.list->numberOfRowsInSection(0);
 }
 
-// Qt's animations, stepped a frame at a time by the benchmark instead of by the wall clock, so
-// that every "=" draws the same frames however busy the machine is.
-class FrameDriver : public QAnimationDriver {
-public:
-    static constexpr int kFrameMs = 16;
-
-    FrameDriver() { install(); }
-    ~FrameDriver() override { uninstall(); }
-
-    qint64 elapsed() const override { return elapsed_; }
-    void step() {
-        elapsed_ += kFrameMs;
-        advance();
-    }
-
-protected:
-    // Qt reads the time from the start of the driver on.
-    void start() override {
-        elapsed_ = 0;
-        QAnimationDriver::start();
-    }
-
-private:
-    qint64 elapsed_ = 0;
-};
-
 // The area of every paint event a widget gets, summed over all widgets: a widget painted over
 // another counts twice, as it costs twice.
 class PaintedPixels : public QObject {
@@ -262,8 +236,8 @@ double cpuSeconds() {
 
 void BM_EqualWithItsScroll(benchmark::State& state) {
     Screen& screen = screenWith(int(state.range(0)));
-    FrameDriver frames;
-    constexpr double kFrameSeconds = FrameDriver::kFrameMs / 1000.0;
+    AnimationFrames frames;
+    constexpr double kFrameSeconds = AnimationFrames::kFrameMs / 1000.0;
     const int framesPerScroll = int(platform::TableView::kScrollSeconds / kFrameSeconds) + 1;
     double pixels = 0;
     int n = 2'000'000;
@@ -289,6 +263,41 @@ void BM_EqualWithItsScroll(benchmark::State& state) {
     state.counters["rows"] = screen.list->numberOfRowsInSection(0);
 }
 
+// The probe's cycle of new lines, a key every 48 ms: two digits, "+", a digit and "=", counted
+// through the digits 1 to 9 so that every "=" stores a row, with the frames of each scroll drawn.
+void typeNewLineKeys(Screen& screen, AnimationFrames& frames, int first, int count) {
+    for (int key = first; key < first + count; ++key) {
+        const int line = key / 5;
+        const char* const keys[] = {nonZeroDigit(line / 81), nonZeroDigit(line / 9), "key_plus",
+                                    nonZeroDigit(line), "key_equal"};
+        screen.click(keys[key % 5]);
+        for (int frame = 0; frame < 3; ++frame) {
+            QCoreApplication::processEvents();
+            frames.step();
+            screen.clock->advance(AnimationFrames::kFrameMs / 1000.0);
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+// CPU per key over 200 keys of that cycle once `state.range(0)` keys have been typed on a new
+// screen: flat when nothing the session leaves behind weighs on later keys.
+void BM_KeysLateInASession(benchmark::State& state) {
+    constexpr int kTimedKeys = 200;
+    screens().clear();
+    Screen& screen = screenWith(0);
+    AnimationFrames frames;
+    const int before = int(state.range(0));
+    for (auto _ : state) {
+        typeNewLineKeys(screen, frames, 0, before);
+        const double start = cpuSeconds();
+        typeNewLineKeys(screen, frames, before, kTimedKeys);
+        state.SetIterationTime((cpuSeconds() - start) / kTimedKeys);
+    }
+    state.counters["rows"] = screen.list->numberOfRowsInSection(0);
+    screens().clear();
+}
+
 void sizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(0)->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
@@ -303,6 +312,12 @@ BENCHMARK(BM_EqualWithItsScroll)
     ->Arg(100'000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeysLateInASession)
+    ->Arg(0)
+    ->Arg(10'000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DigitOnALongLine)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EqualWhileAnotherProcessHoldsTheWriteLock)
     ->Arg(10'000)

@@ -72,7 +72,7 @@ TableViewCell* TableView::dequeueReusableCell(const QString& identifier) {
 int TableView::numberOfRowsInSection(int section) const {
     if (section < 0 || section >= numberOfSections())
         return 0;
-    return static_cast<int>(sections_[section].rowTops.size());
+    return sections_[section].rows.count();
 }
 
 void TableView::setSeparatorStyle(SeparatorStyle style) {
@@ -156,14 +156,51 @@ void TableView::recycle(TableViewCell* cell) {
     pool_.recycle(cell);
 }
 
-void TableView::computeLayout() {
-    const int width = viewport()->width();
-    sections_.clear();
-    int y = inset_.top();
-    if (header_) {
-        header_->setGeometry(0, y, width, header_->height());
-        y += header_->height();
+void TableView::RowHeights::reset(int count, int estimate) {
+    count_ = count;
+    estimate_ = estimate;
+    differences_.clear();
+}
+
+int TableView::RowHeights::offsetOf(int row) const {
+    row = qBound(0, row, count_);
+    int offset = row * estimate_;
+    if (!differences_.empty())
+        for (int i = row; i > 0; i -= i & -i)
+            offset += differences_[i];
+    return offset;
+}
+
+int TableView::RowHeights::rowAt(int offset) const {
+    if (count_ == 0 || offset <= 0)
+        return 0;
+    if (differences_.empty() && estimate_ > 0)
+        return qMin(offset / estimate_, count_ - 1);
+    int low = 0;
+    int high = count_ - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (offsetOf(middle) <= offset)
+            low = middle;
+        else
+            high = middle - 1;
     }
+    return low;
+}
+
+bool TableView::RowHeights::measure(int row, int height) {
+    const int change = height - heightOf(row);
+    if (change == 0 || row < 0 || row >= count_)
+        return false;
+    if (differences_.empty())
+        differences_.assign(count_ + 1, 0);
+    for (int i = row + 1; i <= count_; i += i & -i)
+        differences_[i] += change;
+    return true;
+}
+
+void TableView::computeLayout() {
+    sections_.clear();
     const bool grouped = style_ == Style::Grouped;
     const int count = dataSource_ ? dataSource_->numberOfSectionsInTableView(this) : 0;
     for (int s = 0; s < count; ++s) {
@@ -173,24 +210,40 @@ void TableView::computeLayout() {
             section.headerTitle.isEmpty()
                 ? (grouped ? 18 : 0)
                 : qRound(delegate_ ? delegate_->heightForHeaderInSection(this, s) : headerHeight_);
-        section.headerTop = y;
-        y += section.headerHeight;
         const int rows = dataSource_->numberOfRowsInSection(this, s);
-        for (int r = 0; r < rows; ++r) {
-            const int h =
-                qRound(delegate_ ? delegate_->heightForRowAtIndexPath(this, {s, r}) : rowHeight_);
-            section.rowTops.push_back(y);
-            section.rowHeights.push_back(h);
-            y += h;
-        }
+        const double estimate =
+            rows > 0 && delegate_ ? delegate_->heightForRowAtIndexPath(this, {s, 0}) : rowHeight_;
+        section.rows.reset(rows, qRound(estimate));
         section.footerTitle = dataSource_->titleForFooterInSection(this, s);
         section.footerHeight =
             section.footerTitle.isEmpty()
                 ? (grouped ? 10 : 0)
                 : qRound(delegate_ ? delegate_->heightForFooterInSection(this, s) : footerHeight_);
+        sections_.push_back(std::move(section));
+    }
+    placeSectionViews();
+    positionSections();
+}
+
+void TableView::positionSections() {
+    const int width = viewport()->width();
+    int y = inset_.top();
+    if (header_) {
+        header_->setGeometry(0, y, width, header_->height());
+        y += header_->height();
+    }
+    for (int s = 0; s < numberOfSections(); ++s) {
+        SectionLayout& section = sections_[s];
+        section.headerTop = y;
+        y += section.headerHeight;
+        section.rowsTop = y;
+        y += section.rows.total();
         section.footerTop = y;
         y += section.footerHeight;
-        sections_.push_back(std::move(section));
+        if (TableViewHeaderFooterView* view = sectionViews_[s])
+            view->setGeometry(0, section.headerTop, width, section.headerHeight);
+        if (TableViewHeaderFooterView* view = footerViews_[s])
+            view->setGeometry(0, section.footerTop, width, section.footerHeight);
     }
     if (footer_) {
         footer_->setGeometry(0, y, width, footer_->height());
@@ -200,27 +253,22 @@ void TableView::computeLayout() {
     canvas_->resize(width, contentHeight_);
     verticalScrollBar()->setRange(0, qMax(0, contentHeight_ - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
-    placeSectionViews();
 }
 
 void TableView::placeSectionViews() {
     // A reload may come from a touch on one of them.
-    for (QWidget* view : sectionViews_)
-        if (view)
-            View::discard(view);
-    for (QWidget* view : footerViews_)
-        View::discard(view);
-    sectionViews_.clear();
-    footerViews_.clear();
-    const int width = viewport()->width();
+    for (std::vector<TableViewHeaderFooterView*>* views : {&sectionViews_, &footerViews_}) {
+        for (QWidget* view : *views)
+            if (view)
+                View::discard(view);
+        views->clear();
+    }
     for (int s = 0; s < numberOfSections(); ++s) {
         const SectionLayout& section = sections_[s];
-        const auto make = [&](const QString& title, int top, int height,
-                              bool header) -> TableViewHeaderFooterView* {
+        const auto make = [&](const QString& title, bool header) -> TableViewHeaderFooterView* {
             if (title.isEmpty())
                 return nullptr;
             auto* view = new TableViewHeaderFooterView(canvas_);
-            view->setGeometry(0, top, width, height);
             view->textLabel()->setText(title);
             if (delegate_) {
                 if (header)
@@ -231,11 +279,8 @@ void TableView::placeSectionViews() {
             view->show();
             return view;
         };
-        sectionViews_.push_back(
-            make(section.headerTitle, section.headerTop, section.headerHeight, true));
-        if (TableViewHeaderFooterView* footer =
-                make(section.footerTitle, section.footerTop, section.footerHeight, false))
-            footerViews_.push_back(footer);
+        sectionViews_.push_back(make(section.headerTitle, true));
+        footerViews_.push_back(make(section.footerTitle, false));
     }
 }
 
@@ -243,11 +288,47 @@ QRect TableView::rectForRowAtIndexPath(const IndexPath& indexPath) const {
     if (indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(indexPath.section))
         return {};
     const SectionLayout& section = sections_[indexPath.section];
-    return QRect(0, section.rowTops[indexPath.row], viewport()->width(),
-                 section.rowHeights[indexPath.row]);
+    return QRect(0, section.rowsTop + section.rows.offsetOf(indexPath.row), viewport()->width(),
+                 section.rows.heightOf(indexPath.row));
 }
 
 void TableView::layoutVisibleRows() {
+    // Moving the content may scroll, which lays out again: the loop here covers that.
+    if (layingOut_)
+        return;
+    layingOut_ = true;
+    while (measureRowsBetween(verticalScrollBar()->value(),
+                              verticalScrollBar()->value() + viewport()->height()))
+        positionSections();
+    placeRowsInView();
+    layingOut_ = false;
+}
+
+template <typename Visit> void TableView::forEachRowBetween(int top, int bottom, Visit visit) {
+    for (int s = 0; s < numberOfSections(); ++s) {
+        const SectionLayout& section = sections_[s];
+        const int count = section.rows.count();
+        for (int r = section.rows.rowAt(top - section.rowsTop);
+             r < count && section.rowsTop + section.rows.offsetOf(r) <= bottom; ++r) {
+            // A section wholly above starts with its last row.
+            if (section.rowsTop + section.rows.offsetOf(r + 1) > top)
+                visit(IndexPath{s, r});
+        }
+    }
+}
+
+bool TableView::measureRowsBetween(int top, int bottom) {
+    if (!delegate_)
+        return false;
+    bool moved = false;
+    forEachRowBetween(top, bottom, [&](const IndexPath& indexPath) {
+        moved |= sections_[indexPath.section].rows.measure(
+            indexPath.row, qRound(delegate_->heightForRowAtIndexPath(this, indexPath)));
+    });
+    return moved;
+}
+
+void TableView::placeRowsInView() {
     const int top = verticalScrollBar()->value();
     const int bottom = top + viewport()->height();
     for (auto it = visible_.begin(); it != visible_.end();) {
@@ -262,30 +343,21 @@ void TableView::layoutVisibleRows() {
     }
     if (!dataSource_)
         return;
-    for (int s = 0; s < numberOfSections(); ++s) {
-        const SectionLayout& section = sections_[s];
-        // Rows are in order, so the first one in view is found by bisection.
-        auto first = std::upper_bound(section.rowTops.begin(), section.rowTops.end(), top);
-        int r = first == section.rowTops.begin()
-                    ? 0
-                    : static_cast<int>(first - section.rowTops.begin()) - 1;
-        for (; r < static_cast<int>(section.rowTops.size()) && section.rowTops[r] <= bottom; ++r) {
-            const IndexPath indexPath{s, r};
-            if (visible_.count(indexPath))
-                continue;
-            TableViewCell* cell = dataSource_->cellForRowAtIndexPath(this, indexPath);
-            if (!cell)
-                continue;
-            pool_.take(cell);
-            cell->setParent(canvas_);
-            cell->table_ = this;
-            cell->separator_ = separators_;
-            cell->setGeometry(rectForRowAtIndexPath(indexPath));
-            cell->setSelected(selected_ == indexPath);
-            cell->show();
-            visible_[indexPath] = cell;
-        }
-    }
+    forEachRowBetween(top, bottom, [&](const IndexPath& indexPath) {
+        if (visible_.count(indexPath))
+            return;
+        TableViewCell* cell = dataSource_->cellForRowAtIndexPath(this, indexPath);
+        if (!cell)
+            return;
+        pool_.take(cell);
+        cell->setParent(canvas_);
+        cell->table_ = this;
+        cell->separator_ = separators_;
+        cell->setGeometry(rectForRowAtIndexPath(indexPath));
+        cell->setSelected(selected_ == indexPath);
+        cell->show();
+        visible_[indexPath] = cell;
+    });
 }
 
 void TableView::resizeEvent(QResizeEvent* event) {
@@ -295,35 +367,83 @@ void TableView::resizeEvent(QResizeEvent* event) {
 }
 
 void TableView::scrollContentsBy(int dx, int dy) {
+    // Over a single colour the pixels already drawn are moved, and only the rows that come into
+    // view are painted; the content counts as opaque for the move only, so that anything painted
+    // later still shows what lies beneath.
+    const bool moveDrawn = liesOverOneColour();
+    canvas_->setAttribute(Qt::WA_OpaquePaintEvent, moveDrawn);
     QScrollArea::scrollContentsBy(dx, dy);
+    canvas_->setAttribute(Qt::WA_OpaquePaintEvent, false);
     layoutVisibleRows();
+}
+
+bool TableView::liesOverOneColour() const {
+    const QRect area(canvas_->parentWidget()->mapTo(window(), QPoint()), viewport()->size());
+    for (const QWidget* view = canvas_->parentWidget(); view; view = view->parentWidget()) {
+        if (view->autoFillBackground() || view->isWindow()) {
+            const QBrush fill = view->palette().brush(view->backgroundRole());
+            if (fill.style() != Qt::SolidPattern || fill.color().alpha() != 255 ||
+                view->metaObject() != &QWidget::staticMetaObject)
+                return false;
+            // Nor is it drawn through an effect.
+            for (; view; view = view->parentWidget())
+                if (view->graphicsEffect())
+                    return false;
+            return true;
+        }
+        // Every view on the way draws nothing of its own: plain containers and the list itself.
+        if (view->graphicsEffect() ||
+            (view != this && view->metaObject() != &QWidget::staticMetaObject))
+            return false;
+        // Nor may anything lie between them and the list.
+        const QWidget* parent = view->parentWidget();
+        if (!parent)
+            return false;
+        for (const QObject* child : parent->children()) {
+            if (child == view)
+                break;
+            const auto* below = qobject_cast<const QWidget*>(child);
+            if (below && below->isVisible() && !below->isWindow() &&
+                QRect(below->mapTo(window(), QPoint()), below->size()).intersects(area))
+                return false;
+        }
+    }
+    return false;
 }
 
 void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position,
                                        bool animated) {
-    const QRect row = rectForRowAtIndexPath(indexPath);
-    if (row.isEmpty())
+    if (rectForRowAtIndexPath(indexPath).isEmpty())
         return;
     const int view = viewport()->height();
     const int current = verticalScrollBar()->value();
-    int target = current;
-    switch (position) {
-    case ScrollPosition::Top:
-        target = row.top();
-        break;
-    case ScrollPosition::Middle:
-        target = row.center().y() - view / 2;
-        break;
-    case ScrollPosition::Bottom:
-        target = row.bottom() + 1 - view + inset_.bottom();
-        break;
-    case ScrollPosition::None:
-        if (row.top() < current)
-            target = row.top();
-        else if (row.bottom() + 1 > current + view)
-            target = row.bottom() + 1 - view;
-        break;
+    const auto targetFor = [&](const QRect& row) {
+        switch (position) {
+        case ScrollPosition::Top:
+            return row.top();
+        case ScrollPosition::Middle:
+            return row.center().y() - view / 2;
+        case ScrollPosition::Bottom:
+            return row.bottom() + 1 - view + inset_.bottom();
+        case ScrollPosition::None:
+            if (row.top() < current)
+                return row.top();
+            if (row.bottom() + 1 > current + view)
+                return row.bottom() + 1 - view;
+            break;
+        }
+        return current;
+    };
+    // The rows shown there are measured first, so that the list stops where it was asked to.
+    int target = targetFor(rectForRowAtIndexPath(indexPath));
+    bool measured = false;
+    while (measureRowsBetween(target, target + view)) {
+        measured = true;
+        positionSections();
+        target = targetFor(rectForRowAtIndexPath(indexPath));
     }
+    if (measured)
+        layoutVisibleRows();
     target = qBound(0, target, verticalScrollBar()->maximum());
     const quint64 generation = ++scrollGeneration_;
     // Nothing to move: no animation to drive frame after frame.

@@ -167,19 +167,52 @@ protected:
 private:
     friend class TableViewCell;
 
+    // The heights of a section's rows, measured as they come into view: a row not yet measured
+    // is taken to be as tall as the section's first, so that a long list costs nothing for the
+    // rows it does not show. Rows measured otherwise keep their difference in a Fenwick tree,
+    // made at the first such row, which gives a row's offset without walking the rows above it.
+    class RowHeights {
+    public:
+        void reset(int count, int estimate);
+        int count() const { return count_; }
+        // The heights of the rows before `row`, and of all of them.
+        int offsetOf(int row) const;
+        int total() const { return offsetOf(count_); }
+        int heightOf(int row) const { return offsetOf(row + 1) - offsetOf(row); }
+        // The last row that starts at or above `offset`.
+        int rowAt(int offset) const;
+        // Takes a row's measured height; true when it moved the rows below.
+        bool measure(int row, int height);
+
+    private:
+        int count_ = 0;
+        int estimate_ = 0;
+        std::vector<int> differences_;
+    };
+
     struct SectionLayout {
         int headerTop = 0;
         int headerHeight = 0;
         QString headerTitle;
-        std::vector<int> rowTops;
-        std::vector<int> rowHeights;
+        int rowsTop = 0;
+        RowHeights rows;
         int footerTop = 0;
         int footerHeight = 0;
         QString footerTitle;
     };
 
     void computeLayout();
+    // Places the sections, the table's header and footer and sizes the content after a change
+    // of heights.
+    void positionSections();
     void layoutVisibleRows();
+    // Whether the list shows one solid colour beneath its rows and nothing else.
+    bool liesOverOneColour() const;
+    template <typename Visit> void forEachRowBetween(int top, int bottom, Visit visit);
+    // Measures the rows between two offsets of the content; true when one moved those below it.
+    bool measureRowsBetween(int top, int bottom);
+    // Gives every row in view a cell at its place.
+    void placeRowsInView();
     void recycle(TableViewCell* cell);
     void placeSectionViews();
     void cellTapped(TableViewCell* cell);
@@ -210,6 +243,7 @@ private:
     std::optional<IndexPath> editing_;
     QPointer<QMenu> contextMenu_;
     quint64 scrollGeneration_ = 0;
+    bool layingOut_ = false;
 };
 
 } // namespace platform

@@ -25,9 +25,11 @@
 #include "shell/QVRateForAskManager.h"
 #include "shell/QVSettingsViewController.h"
 #include "shell/ShellScreenFixture.h"
+#include "support/DrawnOnScreen.h"
 #include "support/QtPrinters.h"
 
 #include <QLineEdit>
+#include <QWheelEvent>
 
 namespace {
 
@@ -269,6 +271,42 @@ TEST_F(ThemedScreenTest, ListShowsRowsOutsideTheRecycleBinNewestFirst) {
     platform::NotificationCenter::defaultCenter().post(
         QString::fromLatin1(kComputeHistoryDidRestoreNotification));
     EXPECT_EQ(rows(), QStringList({"2+2=4", "5x5=25", "1+1=2"}));
+}
+
+TEST_F(ThemedScreenTest, AnEqualOnAFullListShowsTheNewRowOnTopAndTheWheelDrawsTheRowsItBrings) {
+    for (int n = 0; n < 30; ++n)
+        stored(QStringLiteral("%1+1=%2").arg(n).arg(n + 1), 1000 + n * 1000);
+    Screen& shown = show();
+    platform::TableView* list = shown.historyTableView();
+    ASSERT_GT(list->contentHeight(), list->viewport()->height() * 2);
+    QCoreApplication::processEvents();
+    const auto lineAt = [list](int y) {
+        for (QWidget* hit = list->viewport()->childAt(list->width() / 2, y); hit;
+             hit = hit->parentWidget())
+            if (auto* row = qobject_cast<OXLOHistoryTableViewCell*>(hit))
+                return row->formulaLabel()->text();
+        return QString();
+    };
+    const auto expectDrawnAsItIs = [list](const char* when) {
+        EXPECT_EQ(pixelsDrawnOtherwise(list), 0) << when;
+    };
+
+    press("1 2 plus 3 equal");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lineAt(1), "12+3=15");
+    expectDrawnAsItIs("after the new row");
+    for (int turn = 0; turn < 4; ++turn) {
+        const QPointF at(list->viewport()->width() / 2, list->viewport()->height() / 2);
+        QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+        QCoreApplication::processEvents();
+        expectDrawnAsItIs(qPrintable(QStringLiteral("wheel turn %1").arg(turn)));
+    }
+    EXPECT_GT(list->contentOffset().y(), 0);
+    const int row = (list->contentOffset().y() + 1) / int(list->rowHeight());
+    ASSERT_GE(row, 1);
+    EXPECT_EQ(lineAt(1), QStringLiteral("%1+1=%2").arg(29 - (row - 1)).arg(30 - (row - 1)));
 }
 
 TEST_F(ThemedScreenTest, RowCellShowsItsRecordAndCopiesTheWholeLine) {

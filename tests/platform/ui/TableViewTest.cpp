@@ -5,8 +5,15 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
+#include "platform/ui/GradientView.h"
+#include "platform/ui/View.h"
+#include "support/AnimationFrames.h"
+#include "support/DrawnOnScreen.h"
+
 #include <QAbstractButton>
 #include <QMenu>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 using platform::EditMenu;
 using platform::IndexPath;
@@ -34,6 +41,8 @@ public:
     TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& at) override {
         auto* cell = table->dequeueReusableCell("CellIdentifier");
         cell->textLabel()->setText(rows[at.section][at.row]);
+        if (cellBackground.isValid())
+            cell->setBackgroundColor(cellBackground);
         return cell;
     }
     QString titleForHeaderInSection(TableView*, int section) override {
@@ -44,7 +53,9 @@ public:
                             const IndexPath& at) override {
         committed.push_back(at);
     }
-    double heightForRowAtIndexPath(TableView*, const IndexPath&) override { return height; }
+    double heightForRowAtIndexPath(TableView*, const IndexPath& at) override {
+        return tallEvery > 0 && at.row % tallEvery == tallEvery - 1 ? 2.5 * height : height;
+    }
     void didSelectRowAtIndexPath(TableView*, const IndexPath& at) override {
         selected.push_back(at);
     }
@@ -60,10 +71,21 @@ public:
     QStringList headers;
     bool editable = false;
     double height = 44;
+    // Every so many rows one is two and a half times as tall; 0: none.
+    int tallEvery = 0;
+    QColor cellBackground;
     QList<TableViewRowAction> actions;
     std::vector<IndexPath> committed;
     std::vector<IndexPath> selected;
 };
+
+// One section of rows named by their numbers, from 0.
+QStringList numbered(int count) {
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QString::number(i);
+    return names;
+}
 
 class Tables : public UiTest {
 protected:
@@ -101,10 +123,7 @@ TEST_F(Tables, SectionsHeadersAndRowsComeFromTheDataSource) {
 }
 
 TEST_F(Tables, OnlyRowsInViewHaveCellsAndScrolledAwayOnesAreReused) {
-    QStringList many;
-    for (int i = 0; i < 1000; ++i)
-        many << QString::number(i);
-    rows.rows = {many};
+    rows.rows = {numbered(1000)};
     rows.height = 20;
     table->reloadData();
     const int shown = table->visibleCells().size();
@@ -234,4 +253,118 @@ TEST_F(Tables, ReloadingRowsAsksOnlyForThemAgain) {
     advance(platform::Animation::kDefaultDuration);
     EXPECT_EQ(table->cellForRowAtIndexPath({1, 0})->graphicsEffect(), nullptr);
     EXPECT_EQ(platform::Animation::alpha(table->cellForRowAtIndexPath({1, 0})), 1);
+}
+
+TEST_F(Tables, RowsOfTheirOwnHeightsLieEdgeToEdgeWhereverTheListIsScrolledTo) {
+    rows.rows = {numbered(1000)};
+    rows.height = 20;
+    rows.tallEvery = 7;
+    table->reloadData();
+    const auto expectEdgeToEdge = [&](const char* where) {
+        const QList<TableViewCell*> cells = table->visibleCells();
+        ASSERT_FALSE(cells.isEmpty()) << where;
+        for (TableViewCell* cell : cells) {
+            const int row = table->indexPathForCell(cell)->row;
+            EXPECT_EQ(cell->textLabel()->text(), QString::number(row)) << where;
+            EXPECT_EQ(cell->height(), row % 7 == 6 ? 50 : 20) << where << " row " << row;
+            if (TableViewCell* next = table->cellForRowAtIndexPath({0, row + 1})) {
+                EXPECT_EQ(next->geometry().top(), cell->geometry().bottom() + 1)
+                    << where << " row " << row;
+            }
+        }
+        const int top = table->contentOffset().y();
+        const int bottom = top + table->viewport()->height();
+        const int first = qMax(top, table->rectForRowAtIndexPath({0, 0}).top());
+        for (int y = first; y < bottom && y < table->contentHeight() - 10; y += 5) {
+            bool covered = false;
+            for (TableViewCell* cell : cells)
+                covered =
+                    covered || (cell->geometry().top() <= y && cell->geometry().bottom() >= y);
+            EXPECT_TRUE(covered) << where << " y " << y;
+        }
+    };
+    expectEdgeToEdge("at the top");
+    table->scrollToRowAtIndexPath({0, 999}, TableView::ScrollPosition::Bottom, true);
+    advance(TableView::kScrollSeconds);
+    expectEdgeToEdge("at the end");
+    EXPECT_EQ(table->contentOffset().y() + table->viewport()->height(),
+              table->rectForRowAtIndexPath({0, 999}).bottom() + 1)
+        << "the last row's bottom edge meets the list's";
+    table->verticalScrollBar()->setValue(table->contentHeight() / 2);
+    expectEdgeToEdge("in the middle");
+    table->scrollToRowAtIndexPath({0, 300}, TableView::ScrollPosition::Top, false);
+    expectEdgeToEdge("at row 300");
+    EXPECT_EQ(table->contentOffset().y(), table->rectForRowAtIndexPath({0, 300}).top());
+}
+
+TEST_F(Tables, ScrolledRowsAreDrawnOverWhatLiesBeneathTheList) {
+    rows.rows = {numbered(200)};
+    rows.height = 30;
+    rows.cellBackground = Qt::transparent;
+    const auto gradient = [](platform::GradientView* view) {
+        view->setColors({Qt::yellow, Qt::darkBlue});
+    };
+    struct Beneath {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+    };
+    const Beneath cases[] = {
+        {"one colour",
+         [](QWidget* parent) {
+             auto* holder = new QWidget(parent);
+             platform::View::setBackgroundColor(holder, Qt::darkCyan);
+             return holder;
+         }},
+        {"a picture under it",
+         [&](QWidget* parent) {
+             auto* holder = new QWidget(parent);
+             platform::View::setBackgroundColor(holder, Qt::darkCyan);
+             auto* picture = new platform::GradientView(holder);
+             gradient(picture);
+             picture->setGeometry(0, 0, parent->width(), parent->height());
+             return holder;
+         }},
+        {"a picture holding it",
+         [&](QWidget* parent) {
+             auto* holder = new platform::GradientView(parent);
+             gradient(holder);
+             return static_cast<QWidget*>(holder);
+         }},
+    };
+    AnimationFrames frames;
+    for (const Beneath& beneath : cases) {
+        QWidget* holder = beneath.make(window.get());
+        holder->setGeometry(window->rect());
+        auto* list = new TableView(TableView::Style::Plain, holder);
+        list->setGeometry(0, 40, holder->width(), holder->height() - 80);
+        list->registerCell("CellIdentifier", [] { return new CopyingCell; });
+        list->setBackgroundColor(Qt::transparent);
+        list->setDataSource(&rows);
+        list->setDelegate(&rows);
+        list->reloadData();
+        holder->show();
+        list->show();
+        QCoreApplication::processEvents();
+        const auto expectDrawnAsItIs = [&](const QString& when) {
+            EXPECT_EQ(pixelsDrawnOtherwise(list), 0) << beneath.name << ", " << qPrintable(when);
+        };
+        for (int turn = 0; turn < 3; ++turn) {
+            const QPointF at(list->width() / 2, list->viewport()->height() / 2);
+            QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list->viewport(), &wheel);
+            QCoreApplication::processEvents();
+            expectDrawnAsItIs(QStringLiteral("wheel turn %1").arg(turn));
+        }
+        EXPECT_GT(list->contentOffset().y(), 0) << beneath.name;
+        list->scrollToRowAtIndexPath({0, 40}, TableView::ScrollPosition::Bottom, true);
+        for (int frame = 0; frame * AnimationFrames::kFrameMs <= 1000 * TableView::kScrollSeconds;
+             ++frame) {
+            frames.step();
+            QCoreApplication::processEvents();
+            expectDrawnAsItIs(QStringLiteral("frame %1").arg(frame));
+        }
+        advance(TableView::kScrollSeconds);
+        delete holder;
+    }
 }
