@@ -18,10 +18,13 @@ QVSoundSpeedTableViewCell::QVSoundSpeedTableViewCell(const QString& reuseIdentif
     : platform::TableViewCell(Style::Default, reuseIdentifier),
       speedSlider_(new platform::Slider(contentView())),
       resetButton_(new platform::Button(contentView())) {
+    // The row holds two controls and is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     speedSlider_->setObjectName(QStringLiteral("speedSlider"));
     speedSlider_->setAccessibleName(QStringLiteral("Speech rate"));
     speedSlider_->setMinimumValue(kMinimumSpeed);
     speedSlider_->setMaximumValue(kMaximumSpeed);
+    speedSlider_->setSteps(kSpeedStep, kSpeedPageStep);
     readStoredSpeed();
     resetButton_->setObjectName(QStringLiteral("resetButton"));
     resetButton_->setTitle(AppKelvorOxloLocalizeUtil::localizedStringForKey(
