@@ -4,6 +4,7 @@
 #include "calculator/QVTimeApplication.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusRing.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -12,6 +13,7 @@
 CalculatorKeyboard::CalculatorKeyboard(QWidget* view, std::function<void()> copyResult)
     : QObject(view), view_(view), copyResult_(std::move(copyResult)) {
     view->setFocusPolicy(Qt::StrongFocus);
+    platform::FocusRing::setShowsRing(view, false);
     view->installEventFilter(this);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EditMenu.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -299,6 +300,8 @@ void OXLOClassicCalcViewController::updateViewParluneThemeDisplay() {
     platform::View::setBackgroundColor(contentView_, background);
     platform::View::setBackgroundColor(keyboardView_, background);
     platform::View::setBackgroundColor(historyRecordPlaceholderView_, Qt::transparent);
+    if (theme)
+        platform::FocusRing::setColors(view(), theme->focusRingColor(), theme->focusHaloColor());
     if (historyTableView_)
         historyTableView_->setBackgroundColor(Qt::transparent);
 

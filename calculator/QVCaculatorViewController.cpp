@@ -12,6 +12,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/SharedSelf.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -282,6 +283,8 @@ void QVCaculatorViewController::setupParluneViewDisplayForCurrentSkin() {
     platform::View::setBackgroundColor(topView_, QVSkinUtil::topViewColorForType(skinType_));
     inputTextView_->setTextColor(QVSkinUtil::inputTextColorForType(skinType_));
     resultLabel_->setTextColor(QVSkinUtil::resultTextColorForType(skinType_));
+    platform::FocusRing::setColors(view(), QVSkinUtil::focusRingColorForType(skinType_),
+                                   QVSkinUtil::focusHaloColorForType(skinType_));
     // The icons follow the typed line's colour; their size depends on the layout.
     layoutParluneContent();
 }

@@ -20,11 +20,14 @@ QVSoundSpeedTableViewCell::QVSoundSpeedTableViewCell(const QString& reuseIdentif
     : platform::TableViewCell(Style::Default, reuseIdentifier),
       speedSlider_(new platform::Slider(contentView())),
       resetButton_(new platform::Button(contentView())) {
+    // The row holds two controls and is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     speedSlider_->setObjectName(QStringLiteral("speedSlider"));
     speedSlider_->setAccessibleName(AppKelvorOxloLocalizeUtil::localizedStringForKey(
         QString::fromLatin1(kSpeechRate), QString::fromLatin1(kSpeechRate)));
     speedSlider_->setMinimumValue(kMinimumSpeed);
     speedSlider_->setMaximumValue(kMaximumSpeed);
+    speedSlider_->setSteps(kSpeedStep, kSpeedPageStep);
     readStoredSpeed();
     resetButton_->setObjectName(QStringLiteral("resetButton"));
     resetButton_->setTitle(AppKelvorOxloLocalizeUtil::localizedStringForKey(

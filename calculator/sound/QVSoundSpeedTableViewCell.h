@@ -16,6 +16,9 @@ public:
     static constexpr double kMinimumSpeed = 0.5;
     static constexpr double kMaximumSpeed = 1.5;
     static constexpr double kDefaultSpeed = 1.0;
+    // An arrow key moves the speed by the smallest change one hears; a Page key by five.
+    static constexpr double kSpeedStep = 0.05;
+    static constexpr double kSpeedPageStep = 0.25;
 
     explicit QVSoundSpeedTableViewCell(const QString& reuseIdentifier = {});
 

@@ -9,5 +9,7 @@ void OXLOCalcBlackGreenTheme::setupConfigs() {
           .operatorKeys = "green",
           .digitKeys = "black",
           .enterKey = "red",
-          .digitGlyphs = "WhiteNumbers"});
+          .digitGlyphs = "WhiteNumbers",
+          .focusRing = "#7CFC00",
+          .focusHalo = "#000000"});
 }

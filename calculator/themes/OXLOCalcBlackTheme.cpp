@@ -9,5 +9,7 @@ void OXLOCalcBlackTheme::setupConfigs() {
           .operatorKeys = "red",
           .digitKeys = "black",
           .enterKey = "orange",
-          .digitGlyphs = "WhiteNumbers"});
+          .digitGlyphs = "WhiteNumbers",
+          .focusRing = "#FFD60A",
+          .focusHalo = "#000000"});
 }

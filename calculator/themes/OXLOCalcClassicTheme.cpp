@@ -9,5 +9,7 @@ void OXLOCalcClassicTheme::setupConfigs() {
           .operatorKeys = "gray",
           .digitKeys = "white",
           .enterKey = "orange",
-          .digitGlyphs = "BlackNumbers"});
+          .digitGlyphs = "BlackNumbers",
+          .focusRing = "#1E5BD8",
+          .focusHalo = "#FFFFFF"});
 }

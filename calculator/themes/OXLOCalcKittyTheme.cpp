@@ -9,5 +9,7 @@ void OXLOCalcKittyTheme::setupConfigs() {
           .operatorKeys = "orange",
           .digitKeys = "red",
           .enterKey = "orange",
-          .digitGlyphs = "WhiteNumbers"});
+          .digitGlyphs = "WhiteNumbers",
+          .focusRing = "#5B1380",
+          .focusHalo = "#FFFFFF"});
 }

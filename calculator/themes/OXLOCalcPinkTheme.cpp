@@ -9,5 +9,7 @@ void OXLOCalcPinkTheme::setupConfigs() {
           .operatorKeys = "gray",
           .digitKeys = "white",
           .enterKey = "orange",
-          .digitGlyphs = "BlackNumbers"});
+          .digitGlyphs = "BlackNumbers",
+          .focusRing = "#B0124F",
+          .focusHalo = "#FFFFFF"});
 }

@@ -9,5 +9,7 @@ void OXLOCalcSilverTheme::setupConfigs() {
           .operatorKeys = "orange",
           .digitKeys = "cyan",
           .enterKey = "orange",
-          .digitGlyphs = "WhiteNumbers"});
+          .digitGlyphs = "WhiteNumbers",
+          .focusRing = "#1E5BD8",
+          .focusHalo = "#FFFFFF"});
 }

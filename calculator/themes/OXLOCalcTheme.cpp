@@ -99,6 +99,8 @@ void OXLOCalcTheme::fill(const Look& look) {
                                  groupBackground(look.digitKeys), groupBackground(look.enterKey)};
 
     backgroundColor_ = UIColor::colorWithHexRGB(look.backgroundColor);
+    focusRingColor_ = UIColor::colorWithHexRGB(look.focusRing);
+    focusHaloColor_ = UIColor::colorWithHexRGB(look.focusHalo);
     for (const auto& slot : keys) {
         this->*slot.background = backgrounds[static_cast<int>(slot.group)];
         this->*slot.glyph =

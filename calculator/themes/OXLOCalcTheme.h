@@ -21,6 +21,9 @@ public:
 
     QColor backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(const QColor& color) { backgroundColor_ = color; }
+    // The keyboard focus ring and the halo around it, chosen to stand out on the keys.
+    QColor focusRingColor() const { return focusRingColor_; }
+    QColor focusHaloColor() const { return focusHaloColor_; }
 
     using Image = platform::Image;
 
@@ -151,11 +154,15 @@ protected:
         const char* enterKey;
         // The glyph folder of the digit group; the other groups use the light glyphs.
         const char* digitGlyphs;
+        const char* focusRing;
+        const char* focusHalo;
     };
     void fill(const Look& look);
 
 private:
     QColor backgroundColor_;
+    QColor focusRingColor_;
+    QColor focusHaloColor_;
     Image settingsButtonBgImage_;
     Image settingsButtonImage_;
     Image historyButtonBgImage_;

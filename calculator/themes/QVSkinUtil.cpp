@@ -171,6 +171,19 @@ QColor QVSkinUtil::buttonsSegmentLineColorForType(qint64) {
     return platform::Colors::clear();
 }
 
+QColor QVSkinUtil::focusRingColorForType(qint64 type) {
+    static constexpr Row row = {hex("#1E5BD8"), hex("#FFD60A"), hex("#B0124F"),
+                                hex("#B0124F"), hex("#FFD60A"), hex("#FFD60A"),
+                                hex("#B0124F"), kWhite,         hex("#1E5BD8")};
+    return colorOf(row, type);
+}
+
+QColor QVSkinUtil::focusHaloColorForType(qint64 type) {
+    static constexpr Row row = {kWhite, kBlack, kWhite, kWhite, kBlack,
+                                kBlack, kWhite, kBlack, kWhite};
+    return colorOf(row, type);
+}
+
 QFont QVSkinUtil::buttonContentTitleFontForType(qint64) {
     return platform::Font::system(28 + (screenWidth() - 320) * 0.8 * 0.0875, QFont::Light);
 }

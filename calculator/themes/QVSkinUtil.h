@@ -41,6 +41,9 @@ public:
     static QColor inputTextColorForType(qint64 type);
     static QColor resultTextColorForType(qint64 type);
     static QColor buttonsSegmentLineColorForType(qint64 type);
+    // The keyboard focus ring and the halo around it, chosen to stand out on the keys.
+    static QColor focusRingColorForType(qint64 type);
+    static QColor focusHaloColorForType(qint64 type);
 
     // The system font, light, growing with the screen width: 28 points at 320.
     static QFont buttonContentTitleFontForType(qint64 type);

@@ -19,6 +19,7 @@ SkinTypeCollectionViewCell::SkinTypeCollectionViewCell(QWidget* parent)
 
 void SkinTypeCollectionViewCell::setSelectedState(bool selected) {
     selectStateImageView_->setVisible(selected);
+    setChecked(selected);
 }
 
 void SkinTypeCollectionViewCell::resizeEvent(QResizeEvent* event) {

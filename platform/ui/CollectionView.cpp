@@ -1,14 +1,22 @@
 #include "platform/ui/CollectionView.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/View.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace platform {
 
-CollectionViewCell::CollectionViewCell(QWidget* parent) : QWidget(parent) {}
+CollectionViewCell::CollectionViewCell(QWidget* parent) : QWidget(parent) {
+    Accessibility::install();
+    // Reached by Tab and the arrow keys; a click leaves the focus where it is.
+    setFocusPolicy(Qt::TabFocus);
+}
 
 void CollectionViewCell::setSelected(bool selected) {
     selected_ = selected;
@@ -29,6 +37,33 @@ void CollectionViewCell::mouseReleaseEvent(QMouseEvent* event) {
         collection_->itemTapped(this);
 }
 
+void CollectionViewCell::activate() {
+    if (collection_)
+        collection_->itemTapped(this);
+}
+
+void CollectionViewCell::keyPressEvent(QKeyEvent* event) {
+    if (!collection_) {
+        event->ignore();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        collection_->moveFocus(this, event->key());
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        activate();
+        return;
+    default:
+        event->ignore();
+    }
+}
+
 QSizeF CollectionViewDelegate::sizeForItemAtIndexPath(CollectionView* collectionView,
                                                       const IndexPath&) {
     return collectionView->itemSize();
@@ -39,6 +74,8 @@ CollectionView::CollectionView(QWidget* parent) : QScrollArea(parent), canvas_(n
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     setWidget(canvas_);
+    // The items take the focus, not the grid around them.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void CollectionView::setBackgroundColor(const QColor& color) {
@@ -126,6 +163,7 @@ void CollectionView::layoutItems() {
     }
     canvas_->resize(static_cast<int>(width), static_cast<int>(std::ceil(y)));
     verticalScrollBar()->setRange(0, qMax(0, canvas_->height() - viewport()->height()));
+    View::arrangeInReadingOrder(canvas_);
 }
 
 void CollectionView::resizeEvent(QResizeEvent* event) {
@@ -146,6 +184,48 @@ QRect CollectionView::frameForItemAtIndexPath(const IndexPath& indexPath) const 
 void CollectionView::deselectItemAtIndexPath(const IndexPath& indexPath, bool) {
     if (CollectionViewCell* cell = cellForItemAtIndexPath(indexPath))
         cell->setSelected(false);
+}
+
+void CollectionView::moveFocus(CollectionViewCell* from, int key) {
+    const auto at = std::find_if(cells_.begin(), cells_.end(),
+                                 [from](const auto& entry) { return entry.second == from; });
+    if (at == cells_.end())
+        return;
+    const QRect origin = frameForItemAtIndexPath(at->first);
+    const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
+    const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
+    // Left and right go to the neighbour in the items' order; up and down to the item of the
+    // nearest row in that direction whose centre is closest across.
+    CollectionViewCell* best = nullptr;
+    if (across) {
+        auto next = at;
+        if (forward)
+            ++next;
+        else if (next != cells_.begin())
+            --next;
+        else
+            next = cells_.end();
+        best = next == cells_.end() || next == at ? nullptr : next->second;
+    } else {
+        std::pair<int, int> nearest{INT_MAX, INT_MAX};
+        for (const auto& [indexPath, cell] : cells_) {
+            const QRect frame = frameForItemAtIndexPath(indexPath);
+            const int down = frame.center().y() - origin.center().y();
+            const int distance = forward ? down : -down;
+            if (distance <= 0 || (frame.top() <= origin.bottom() && frame.bottom() >= origin.top()))
+                continue;
+            const std::pair<int, int> score{distance,
+                                            qAbs(frame.center().x() - origin.center().x())};
+            if (score < nearest) {
+                nearest = score;
+                best = cell;
+            }
+        }
+    }
+    if (!best)
+        return;
+    ensureWidgetVisible(best, 0, 0);
+    best->setFocus(Qt::OtherFocusReason);
 }
 
 void CollectionView::itemTapped(CollectionViewCell* cell) {

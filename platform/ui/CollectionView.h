@@ -24,10 +24,18 @@ public:
     QString reuseIdentifier() const { return reuseIdentifier_; }
     virtual void setSelected(bool selected);
 
+    // The item shows itself as the chosen one of the collection (assistive tools read it as
+    // checked).
+    void setChecked(bool checked) { checked_ = checked; }
+    bool isChecked() const { return checked_; }
+    // As a tap on the item, for the keyboard and assistive tools; the item may be gone after it.
+    void activate();
+
 protected:
     virtual void prepareForReuse();
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class CollectionView;
@@ -35,6 +43,7 @@ private:
 
     QString reuseIdentifier_;
     bool selected_ = false;
+    bool checked_ = false;
     bool pressed_ = false;
     QPointer<CollectionView> collection_;
 };
@@ -60,6 +69,8 @@ public:
 
 // Items laid out by a vertical flow layout: rows filled from the left, as many items as fit,
 // spread over the row's width; a lone item is centred. Rows are as tall as their tallest item.
+// Each item is a stop of the Tab order; the arrow keys move through the grid, Enter and Space
+// select the item with the focus.
 class CollectionView : public QScrollArea {
     Q_OBJECT
 public:
@@ -89,6 +100,8 @@ private:
 
     void layoutItems();
     void itemTapped(CollectionViewCell* cell);
+    // The keyboard: the focus goes to the item beside the cell in the arrow's direction.
+    void moveFocus(CollectionViewCell* from, int key);
 
     CollectionViewDataSource* dataSource_ = nullptr;
     CollectionViewDelegate* delegate_ = nullptr;

@@ -79,6 +79,16 @@ void NavigationBar::rebuild() {
     layoutBar();
 }
 
+bool NavigationBar::pressBackOrLeading() {
+    Button* button = backButton_->isVisibleTo(this) ? backButton_
+                     : left_.isEmpty()              ? nullptr
+                                                    : left_.first();
+    if (!button || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
 void NavigationBar::layoutBar() {
     // The bar's content sits in its lowest 44 points; above it lies the status bar area.
     const int top = height() - kHeight;

@@ -29,6 +29,10 @@ public:
     // From the right edge inwards, as the items are listed.
     const QList<Button*>& rightButtons() const { return right_; }
 
+    // Escape: presses the back button when it shows, else the first left button (where the
+    // screens put their Close or Cancel). False when there is neither.
+    bool pressBackOrLeading();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

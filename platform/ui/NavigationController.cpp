@@ -6,7 +6,31 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 namespace platform {
+
+// Sees the key presses that reach the navigation's view unhandled.
+class NavigationController::EscapeFilter : public QObject {
+public:
+    EscapeFilter(QWidget* view, NavigationController* owner) : QObject(view), owner_(owner) {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape || !owner_->bar_)
+            return false;
+        // The press may take this navigation away.
+        owner_->bar_->pressBackOrLeading();
+        return true;
+    }
+
+private:
+    NavigationController* owner_;
+};
 
 NavigationController::NavigationController(std::shared_ptr<ViewController> root) {
     if (root)
@@ -27,6 +51,7 @@ void NavigationController::loadView() {
     setView(root);
     bar_ = new NavigationBar(root);
     bar_->setBackAction([this] { popViewController(true); });
+    new EscapeFilter(root, this);
     for (const auto& controller : stack_) {
         adopt(controller);
         controller->view()->setVisible(controller == stack_.back());
@@ -47,6 +72,32 @@ QRect NavigationController::contentFrame() const {
         return {};
     const int barHeight = bar_ ? bar_->height() : 0;
     return QRect(0, barHeight, root->width(), qMax(0, root->height() - barHeight));
+}
+
+void NavigationController::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    focusTopScreen();
+}
+
+void NavigationController::focusTopScreen(QWidget* remembered) {
+    QWidget* top = stack_.empty() ? nullptr : stack_.back()->viewIfLoaded();
+    if (!top || !top->isVisible())
+        return;
+    if (remembered && top->isAncestorOf(remembered) && remembered->isVisible()) {
+        remembered->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (top->isAncestorOf(QApplication::focusWidget()))
+        return;
+    // The first control of the screen in the Tab order; on a screen without any, the bar's.
+    for (QWidget* area : {top, static_cast<QWidget*>(bar_)})
+        for (QWidget* next = area->nextInFocusChain(); next != area;
+             next = next->nextInFocusChain())
+            if (area->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) &&
+                next->isVisible() && next->isEnabled()) {
+                next->setFocus(Qt::TabFocusReason);
+                return;
+            }
 }
 
 void NavigationController::viewDidLayoutSubviews() {
@@ -75,6 +126,9 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
         return;
     }
     auto from = topViewController();
+    if (QWidget* fromView = from ? from->viewIfLoaded() : nullptr;
+        fromView && fromView->isAncestorOf(QApplication::focusWidget()))
+        focusLeft_.insert(from.get(), QApplication::focusWidget());
     stack_.push_back(controller);
     addChildViewController(controller);
     QWidget* view = controller->view();
@@ -98,6 +152,8 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
             controller->endAppearanceTransition();
         }
         controller->didMoveToParentViewController(self.get());
+        if (onScreen)
+            self->focusTopScreen();
     };
     if (!animated) {
         finish(true);
@@ -129,7 +185,7 @@ std::shared_ptr<ViewController> NavigationController::popViewController(bool ani
     if (QWidget* leavingView = leaving->viewIfLoaded())
         leavingView->raise();
     updateBar();
-    auto finish = [leaving, to, onScreen](bool) {
+    auto finish = [weak = platform::weakSelf(this), leaving, to, onScreen](bool) {
         if (QWidget* leavingView = leaving->viewIfLoaded())
             View::removeFromSuperview(leavingView);
         if (onScreen) {
@@ -138,6 +194,11 @@ std::shared_ptr<ViewController> NavigationController::popViewController(bool ani
         }
         leaving->removeFromParentViewController();
         releaseLater(leaving);
+        if (const auto self = weak.lock()) {
+            const QPointer<QWidget> remembered = self->focusLeft_.take(to.get());
+            if (onScreen)
+                self->focusTopScreen(remembered);
+        }
     };
     QWidget* leavingView = leaving->viewIfLoaded();
     if (!animated || !leavingView) {

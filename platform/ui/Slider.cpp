@@ -1,5 +1,6 @@
 #include "platform/ui/Slider.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -13,12 +14,29 @@ void Slider::setMinimumValue(double value) {
     const double current = floatValue();
     minimum_ = value;
     setFloatValue(current);
+    applySteps();
 }
 
 void Slider::setMaximumValue(double value) {
     const double current = floatValue();
     maximum_ = value;
     setFloatValue(current);
+    applySteps();
+}
+
+void Slider::setSteps(double step, double pageStep) {
+    step_ = step;
+    pageStep_ = pageStep;
+    applySteps();
+}
+
+// The thumb moves in thousandths of the range; the steps are whole numbers of them.
+void Slider::applySteps() {
+    const double span = std::abs(maximum_ - minimum_);
+    if (span == 0 || step_ <= 0)
+        return;
+    setSingleStep(std::max(1, int(std::lround(step_ / span * kSteps))));
+    setPageStep(std::max(1, int(std::lround(pageStep_ / span * kSteps))));
 }
 
 double Slider::floatValue() const {

@@ -18,14 +18,21 @@ public:
     double floatValue() const;
     void setFloatValue(double value);
 
+    // How far an arrow key and a Page key move the thumb, in the slider's own units.
+    void setSteps(double step, double pageStep);
+
 signals:
     // Every change, while the thumb moves as well.
     void floatValueChanged(double value);
 
 private:
     static constexpr int kSteps = 1000;
+    void applySteps();
+
     double minimum_ = 0;
     double maximum_ = 1;
+    double step_ = 0;
+    double pageStep_ = 0;
 };
 
 } // namespace platform

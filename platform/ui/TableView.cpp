@@ -54,6 +54,8 @@ TableView::TableView(Style style, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     setWidget(canvas_);
+    // The rows take the focus, not the list around them.
+    setFocusPolicy(Qt::NoFocus);
     canvas_->setAutoFillBackground(false);
     setBackgroundColor(style == Style::Grouped ? Colors::systemGroupedBackground()
                                                : Colors::systemBackground());
@@ -117,6 +119,7 @@ QPoint TableView::contentOffset() const {
 }
 
 void TableView::reloadData() {
+    const std::optional<IndexPath> focused = focusedRow();
     for (const auto& [indexPath, cell] : visible_)
         recycle(cell);
     visible_.clear();
@@ -124,9 +127,11 @@ void TableView::reloadData() {
     editing_.reset();
     computeLayout();
     layoutVisibleRows();
+    focusRow(focused);
 }
 
 void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation) {
+    const std::optional<IndexPath> focused = focusedRow();
     for (const IndexPath& indexPath : indexPaths)
         if (auto found = visible_.find(indexPath); found != visible_.end()) {
             recycle(found->second);
@@ -134,6 +139,7 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAn
         }
     computeLayout();
     layoutVisibleRows();
+    focusRow(focused);
     if (animation != RowAnimation::Fade)
         return;
     for (const IndexPath& indexPath : indexPaths)
@@ -358,6 +364,7 @@ void TableView::placeRowsInView() {
         cell->show();
         visible_[indexPath] = cell;
     });
+    View::arrangeInReadingOrder(canvas_);
 }
 
 void TableView::resizeEvent(QResizeEvent* event) {
@@ -503,6 +510,37 @@ void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated
         selected_.reset();
     if (TableViewCell* cell = cellForRowAtIndexPath(indexPath))
         cell->setSelected(false, animated);
+}
+
+std::optional<IndexPath> TableView::focusedRow() const {
+    for (const auto& [indexPath, cell] : visible_)
+        if (cell->hasFocus())
+            return indexPath;
+    return std::nullopt;
+}
+
+void TableView::focusRow(const std::optional<IndexPath>& indexPath) {
+    if (!indexPath)
+        return;
+    scrollToRowAtIndexPath(*indexPath, ScrollPosition::None, false);
+    if (TableViewCell* cell = cellForRowAtIndexPath(*indexPath))
+        cell->setFocus(Qt::OtherFocusReason);
+}
+
+void TableView::moveFocus(TableViewCell* from, int step) {
+    std::optional<IndexPath> at = indexPathForCell(from);
+    if (!at)
+        return;
+    // Rows in order across sections, skipping empty ones.
+    IndexPath next = *at;
+    next.row += step;
+    while (next.section >= 0 && next.section < numberOfSections() &&
+           (next.row < 0 || next.row >= numberOfRowsInSection(next.section))) {
+        next.section += step > 0 ? 1 : -1;
+        next.row = step > 0 ? 0 : numberOfRowsInSection(next.section) - 1;
+    }
+    if (next.section >= 0 && next.section < numberOfSections())
+        focusRow(next);
 }
 
 void TableView::cellTapped(TableViewCell* cell) {

@@ -89,7 +89,8 @@ public:
 
 // A scrolling list of rows in sections over a data source and a delegate (neither owned).
 // Only rows in view have cells; cells that scroll away are handed out again by
-// dequeueReusableCell().
+// dequeueReusableCell(). Each row is a stop of the Tab order; the arrow keys move between rows,
+// Enter and Space select the row with the focus, the menu key opens its context menu.
 class TableView : public QScrollArea {
     Q_OBJECT
 public:
@@ -216,6 +217,10 @@ private:
     void recycle(TableViewCell* cell);
     void placeSectionViews();
     void cellTapped(TableViewCell* cell);
+    // The keyboard: the focus goes `step` rows on from the cell's, across sections.
+    void moveFocus(TableViewCell* from, int step);
+    std::optional<IndexPath> focusedRow() const;
+    void focusRow(const std::optional<IndexPath>& indexPath);
     void cellRevealStarted(TableViewCell* cell);
     void cellLongPressed(TableViewCell* cell);
     void showContextMenu(TableViewCell* cell, const QPoint& globalPosition);

@@ -1,6 +1,7 @@
 #include "platform/ui/TableViewCell.h"
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Font.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/View.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -36,6 +38,10 @@ TableViewCell::TableViewCell(Style style, const QString& reuseIdentifier, QWidge
     detail_->setTextAlignment(style == Style::Value1 ? Qt::AlignRight : Qt::AlignLeft);
     image_->setContentMode(ImageView::ContentMode::AspectFit);
     actionsStrip_->hide();
+    Accessibility::install();
+    // Reached by Tab and the arrow keys; a click leaves the focus where it is, so that typed
+    // keys keep going where they went.
+    setFocusPolicy(Qt::TabFocus);
     layoutCell();
 }
 
@@ -239,6 +245,70 @@ void TableViewCell::mouseReleaseEvent(QMouseEvent* event) {
     setHighlighted(false);
     if (!longPressed_ && rect().contains(event->position().toPoint()) && table_)
         table_->cellTapped(this);
+}
+
+void TableViewCell::activate() {
+    if (table_)
+        table_->cellTapped(this);
+}
+
+void TableViewCell::showMenu() {
+    if (table_)
+        table_->showContextMenu(this, mapToGlobal(rect().center()));
+}
+
+bool TableViewCell::isActivatable() const {
+    return table_ && table_->allowsSelection();
+}
+
+bool TableViewCell::hasMenu() const {
+    const auto indexPath = table_ ? table_->indexPathForCell(this) : std::nullopt;
+    if (!indexPath)
+        return false;
+    TableViewDelegate* delegate = table_->delegate_;
+    return !table_->rowActionsForRowAtIndexPath(*indexPath).isEmpty() ||
+           (delegate && delegate->shouldShowMenuForRowAtIndexPath(table_, *indexPath));
+}
+
+QStringList TableViewCell::texts() const {
+    QStringList texts;
+    const auto add = [&](const Label* label) {
+        if (label->isVisibleTo(this) && !label->text().isEmpty() && !texts.contains(label->text()))
+            texts.append(label->text());
+    };
+    add(text_);
+    add(detail_);
+    for (const Label* label : content_->findChildren<Label*>())
+        if (label != text_ && label != detail_)
+            add(label);
+    return texts;
+}
+
+void TableViewCell::keyPressEvent(QKeyEvent* event) {
+    if (!table_) {
+        event->ignore();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        table_->moveFocus(this, event->key() == Qt::Key_Down ? 1 : -1);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        activate();
+        return;
+    case Qt::Key_F10:
+        if (event->modifiers() == Qt::ShiftModifier) {
+            showMenu();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    event->ignore();
 }
 
 void TableViewCell::contextMenuEvent(QContextMenuEvent* event) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 namespace platform {
@@ -47,6 +48,15 @@ public:
     // How far the row's actions are revealed, in points.
     int revealedWidth() const { return revealed_; }
 
+    // As a tap on the row, for the keyboard and assistive tools; the row may be gone after it.
+    void activate();
+    // The row's context menu (its edit-menu commands and actions), under the row.
+    void showMenu();
+    bool isActivatable() const;
+    bool hasMenu() const;
+    // The row's texts as shown: the text label's, the detail's, then those of its own labels.
+    QStringList texts() const;
+
 protected:
     // Called before the table hands the row out again.
     virtual void prepareForReuse();
@@ -58,6 +68,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class TableView;

@@ -2,9 +2,11 @@
 
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QEvent>
+#include <QFocusFrame>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
@@ -118,6 +120,40 @@ void View::discard(QWidget* view) {
 
 void View::bringToFront(QWidget* view) {
     view->raise();
+}
+
+void View::arrangeInReadingOrder(QWidget* view) {
+    QList<QWidget*> shown;
+    for (QObject* child : view->children())
+        if (auto* widget = qobject_cast<QWidget*>(child);
+            widget && !widget->isHidden() && !qobject_cast<QFocusFrame*>(widget))
+            shown.append(widget);
+    std::stable_sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) {
+        const QRect one = a->geometry();
+        const QRect other = b->geometry();
+        return one.top() != other.top() ? one.top() < other.top() : one.left() < other.left();
+    });
+    // Only focusable widgets take part in the Tab order; a child that takes no focus itself
+    // (a row of controls) brings its focusable descendants.
+    QWidget* previous = nullptr;
+    const auto chain = [&previous](QWidget* widget) {
+        if (widget->focusPolicy() & Qt::TabFocus) {
+            if (previous)
+                QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    };
+    for (QWidget* widget : shown) {
+        widget->raise();
+        if (widget->focusPolicy() & Qt::TabFocus)
+            chain(widget);
+        else
+            for (QWidget* inner : widget->findChildren<QWidget*>())
+                chain(inner);
+    }
+    // A focus frame stays over its control.
+    for (QFocusFrame* frame : view->findChildren<QFocusFrame*>(Qt::FindDirectChildrenOnly))
+        frame->raise();
 }
 
 void View::setBackgroundColor(QWidget* view, const QColor& color) {

@@ -34,6 +34,10 @@ public:
     // handling the touch.
     static void discard(QWidget* view);
     static void bringToFront(QWidget* view);
+    // Orders the view's shown children as they read, top to bottom and left to right: their
+    // order among the view's children (which assistive tools follow) and the Tab order. For
+    // views whose children do not overlap (rows, grid items).
+    static void arrangeInReadingOrder(QWidget* view);
 
     // Fills the view with the colour; a fully transparent colour (clear) paints nothing.
     static void setBackgroundColor(QWidget* view, const QColor& color);

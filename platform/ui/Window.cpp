@@ -4,6 +4,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
@@ -34,6 +35,7 @@ Window::Window(QWidget* parent) : QWidget(parent) {
     // The application's display name, alone.
     setWindowTitle(QGuiApplication::applicationDisplayName());
     View::setBackgroundColor(this, Colors::systemBackground());
+    new FocusRing(this);
     if (!key())
         key() = this;
     all().append(this);

@@ -233,6 +233,33 @@ TEST(CalcDriveTest, SettingsChangeTheSoundAndTheSkinFromEitherCalculator) {
     }
 }
 
+TEST(CalcDriveTest, ListsTheShownControlsAsAssistiveToolsReadThem) {
+    QTemporaryDir dir;
+    const DriveRun run =
+        calcDrive({"--data-dir", dir.path(), "--language", "en", "--network", "offline", "--sound",
+                   "1", "--tap", "Settings", "--tap", "Sounds", "--list-accessible"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    const QJsonObject state = QJsonDocument::fromJson(run.out).object();
+    EXPECT_EQ(state["screens"].toArray().last().toString(), "QVSoundsViewController");
+    EXPECT_TRUE(state["texts"].isArray()) << "the other fields stay";
+    QJsonArray items;
+    QStringList checked;
+    for (const QJsonValue& control : state["accessible"].toArray()) {
+        const QJsonObject object = control.toObject();
+        if (object["role"].toString() != "ListItem")
+            continue;
+        items.append(object["name"]);
+        if (object["state"].toArray().contains("checked"))
+            checked.append(object["name"].toString());
+    }
+    EXPECT_EQ(items,
+              QJsonArray({"Silent", "Da Da", "Dong Dong", "Piano sound", "Voice broadcast"}));
+    EXPECT_EQ(checked, QStringList{"Da Da"});
+    const DriveRun plain = calcDrive({"--data-dir", dir.path(), "--network", "offline"});
+    EXPECT_FALSE(QJsonDocument::fromJson(plain.out).object().contains("accessible"))
+        << "only when asked for";
+}
+
 // A finished line that meets a locked history is retried for about 10 s. A skin picked in the
 // settings meanwhile releases the screen the line was typed on; the retry must leave it alone.
 TEST(CalcDriveTest, ARetriedHistoryWriteOutlivesTheScreenASkinChangeReleased) {

@@ -10,6 +10,7 @@
 #include "shell/KelvorOxloLocalizeUtil.h"
 
 #include <QApplication>
+#include <QTest>
 
 namespace {
 
@@ -110,6 +111,15 @@ TEST_F(NoteEditor, CloseHandsNothingBack) {
     auto editor = open("kept");
     editor->mTextView()->setText("changed");
     editor->onCloseBarItemTouched();
+    clock->advance(1);
+    EXPECT_FALSE(editorShown());
+    EXPECT_TRUE(sink->confirmed.isEmpty());
+}
+
+TEST_F(NoteEditor, EscapeTypedInTheTextClosesAndHandsNothingBack) {
+    auto editor = open("kept");
+    ASSERT_TRUE(editor->mTextView()->isFirstResponder());
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
     clock->advance(1);
     EXPECT_FALSE(editorShown());
     EXPECT_TRUE(sink->confirmed.isEmpty());

@@ -4,6 +4,7 @@
 //   {"screen": ..., "line": ..., "result": ..., "history": [...], "startupMs": ...,
 //    "ads": [{"network": ..., "kind": ..., "variant": ...}, ...], "screens": [...],
 //    "texts": [...], "alert": {...} or null}
+// and, with --list-accessible, "accessible": [{"role": ..., "name": ..., "state": [...]}, ...].
 // Keys and taps reach the window as a mouse's presses and releases do. Run with --help for the
 // options.
 
@@ -32,6 +33,7 @@
 #include "shell/ParluneMain.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
@@ -40,6 +42,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaEnum>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -86,6 +89,9 @@ const char kUsage[] =
     "                      waited for up to 2 s; no match then: exit status 3\n"
     "  --wait SECONDS      lets that long pass at the end, before the screenshot and JSON\n"
     "  --screenshot FILE   PNG of the window after the keys\n"
+    "  --list-accessible   adds \"accessible\": each shown control of the window as assistive\n"
+    "                      tools read it, in their order: {\"role\", \"name\", \"state\"}, the\n"
+    "                      state a list of checked, selected, focused, disabled\n"
     "Output: one JSON object with the calculator screen's \"screen\", \"line\", \"result\",\n"
     "\"history\" and \"startupMs\"; \"ads\", the ads on screen (\"network\", \"kind\", and\n"
     "\"variant\" for a Tencent interstitial); \"screens\", the screens shown\n"
@@ -112,6 +118,7 @@ struct Options {
     QStringList taps;
     double waitSeconds = 0;
     QString screenshot;
+    bool listAccessible = false;
 };
 
 // The --keys names of the calculator keys, and the object names of their buttons.
@@ -228,6 +235,10 @@ Options parseOptions(int argc, char** argv) {
         if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
             std::fputs(kUsage, stdout);
             std::exit(0);
+        }
+        if (option == QLatin1String("--list-accessible")) {
+            options.listAccessible = true;
+            continue;
         }
         if (i + 1 >= argc)
             fail(QStringLiteral("unknown option or missing value: %1").arg(option));
@@ -346,14 +357,20 @@ public:
         const QString line = labelText(view, QStringLiteral("formulaLine"));
         const QString result = labelText(view, QStringLiteral("resultLabel"));
         const QJsonArray history = historyRows(view);
+        const QByteArray accessible =
+            options_.listAccessible
+                ? ", \"accessible\": " +
+                      compact(accessibleControls(
+                          QAccessible::queryAccessibleInterface(platform::Window::keyWindow())))
+                : QByteArray();
         std::printf("{\"screen\": %s, \"line\": %s, \"result\": %s, \"history\": %s, "
                     "\"startupMs\": %lld, \"ads\": %s, \"screens\": %s, \"texts\": %s, "
-                    "\"alert\": %s}\n",
+                    "\"alert\": %s%s}\n",
                     qPrintable(quoted(className(*screen))), qPrintable(quoted(line)),
                     qPrintable(quoted(result)), compact(history).constData(),
                     static_cast<long long>(startupMs), compact(adsOnScreen()).constData(),
                     compact(shownScreens()).constData(), compact(topMostTexts()).constData(),
-                    alertOnScreen().constData());
+                    alertOnScreen().constData(), accessible.constData());
         std::fflush(stdout);
         return 0;
     }
@@ -576,6 +593,39 @@ private:
             if (!label->text().isEmpty())
                 texts.append(label->text());
         return texts.join(QLatin1Char(' '));
+    }
+
+    // The shown controls under `node`, depth first: what a person can press, move or type in.
+    static QJsonArray accessibleControls(QAccessibleInterface* node) {
+        QJsonArray controls;
+        if (!node || node->state().invisible)
+            return controls;
+        constexpr QAccessible::Role kControlRoles[] = {
+            QAccessible::Button,       QAccessible::PushButton, QAccessible::CheckBox,
+            QAccessible::RadioButton,  QAccessible::ListItem,   QAccessible::Slider,
+            QAccessible::EditableText, QAccessible::Link,       QAccessible::MenuItem,
+            QAccessible::ComboBox,     QAccessible::SpinBox,    QAccessible::PageTab};
+        if (std::find(std::begin(kControlRoles), std::end(kControlRoles), node->role()) !=
+            std::end(kControlRoles)) {
+            const QAccessible::State state = node->state();
+            QJsonArray states;
+            const std::pair<bool, const char*> flags[] = {{bool(state.checked), "checked"},
+                                                          {bool(state.selected), "selected"},
+                                                          {bool(state.focused), "focused"},
+                                                          {bool(state.disabled), "disabled"}};
+            for (const auto& [set, name] : flags)
+                if (set)
+                    states.append(QLatin1String(name));
+            const char* role = QMetaEnum::fromType<QAccessible::Role>().valueToKey(node->role());
+            controls.append(QJsonObject{
+                {"role", role ? QString::fromLatin1(role) : QString::number(node->role())},
+                {"name", node->text(QAccessible::Name)},
+                {"state", states}});
+        }
+        for (int i = 0; i < node->childCount(); ++i)
+            for (const QJsonValue& control : accessibleControls(node->child(i)))
+                controls.append(control);
+        return controls;
     }
 
     static QString className(const platform::ViewController& controller) {
