@@ -13,7 +13,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 // Settings.json among the resources and the file of the same name in the data folder, whose
 // entries override the shipped ones. Both are read once, on first use, and kept for every reader
 // while the resources and data folders stay where they are. A file that is missing or damaged
-// gives nothing and is logged; so is a missing shipped file.
+// gives nothing; a damaged file, and a missing shipped one, are logged.
 class SettingsFiles {
 public:
     struct File {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ShellScreenFixture.h"
+#include "platform/foundation/SettingsFiles.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ViewController.h"
 #include "shell/Plaudo.h"
@@ -58,6 +59,8 @@ protected:
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         settings.write(R"({"storeLookupHost": ")" + server.origin().toLatin1() + R"("})");
         settings.close();
+        // Read afresh, as by the program started with it.
+        platform::SettingsFiles::reset();
         plaudo().setDelegate(&delegate);
         root = std::make_shared<platform::ViewController>();
         window->setRootViewController(root);
