@@ -45,7 +45,8 @@ void TrackingAuthorization::requestTrackingAuthorization(Completion completion) 
     }
     auto alert = std::make_shared<AlertController>(
         QString::fromLatin1(kTitle), QString::fromLatin1(kMessage), AlertController::Style::Alert);
-    alert->addAction({QString::fromLatin1(kAskNotToTrack), AlertAction::Style::Default,
+    // Asking not to track is the way out of the dialog, as Escape is.
+    alert->addAction({QString::fromLatin1(kAskNotToTrack), AlertAction::Style::Cancel,
                       [completion](const AlertAction&) { answer(completion, Status::Denied); }});
     alert->addAction(
         {QString::fromLatin1(kAllow), AlertAction::Style::Default,
