@@ -28,6 +28,10 @@ struct ModalCase {
     QString afterEscape;
 };
 
+void PrintTo(const ModalCase& modal, std::ostream* out) {
+    *out << modal.name;
+}
+
 class KeysUnderPresentedScreens : public KeyboardScreenTest {
 protected:
     void SetUp() override {
