@@ -50,13 +50,15 @@ void SimulatedAdScreen::loadView() {
     font.setPixelSize(kCloseTitleSize);
     close->setTitleFont(font);
     close->resize(kCloseButtonSide, kCloseButtonSide);
-    QObject::connect(close, &Button::clicked, close, [this] {
-        if (onClose_)
-            onClose_();
-    });
+    QObject::connect(close, &Button::clicked, close, [this] { performEscape(); });
     adView_ = view;
     closeButton_ = close;
     setView(view);
+}
+
+void SimulatedAdScreen::performEscape() {
+    if (onClose_)
+        onClose_();
 }
 
 void SimulatedAdScreen::viewDidLayoutSubviews() {

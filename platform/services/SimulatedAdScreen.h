@@ -12,7 +12,8 @@ namespace platform {
 
 // The full-screen page of a simulated interstitial or app-open ad: the drawn ad over the whole
 // window with a close button in the top corner. A click on the ad and the close button are
-// handed to the actions the ad set.
+// handed to the actions the ad set. The close button has the keyboard focus, and Escape closes
+// the page as the button does.
 class SimulatedAdScreen : public ViewController {
 public:
     SimulatedAdScreen(AdNetwork network, AdKind kind);
@@ -23,6 +24,9 @@ public:
     void setOnClick(std::function<void()> action) { onClick_ = std::move(action); }
     void setOnClose(std::function<void()> action) { onClose_ = std::move(action); }
     QAbstractButton* closeButton() const { return closeButton_; }
+
+    QWidget* preferredFocusWidget() override { return closeButton_; }
+    void performEscape() override;
 
     // The page of the network's client (its class is named as the client names its pages).
     static std::shared_ptr<SimulatedAdScreen> make(AdNetwork network, AdKind kind);

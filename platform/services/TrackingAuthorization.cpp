@@ -46,7 +46,8 @@ void TrackingAuthorization::requestTrackingAuthorization(Completion completion) 
     }
     auto alert = std::make_shared<AlertController>(systemText(kTitle), systemText(kMessage),
                                                    AlertController::Style::Alert);
-    alert->addAction({systemText(kAskNotToTrack), AlertAction::Style::Default,
+    // Asking not to track is the way out of the dialog, as Escape is.
+    alert->addAction({systemText(kAskNotToTrack), AlertAction::Style::Cancel,
                       [completion](const AlertAction&) { answer(completion, Status::Denied); }});
     alert->addAction(
         {systemText(kAllow), AlertAction::Style::Default,

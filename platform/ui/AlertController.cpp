@@ -7,6 +7,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLineEdit>
@@ -21,15 +23,28 @@ namespace {
 constexpr int kButtonHeight = 44;
 constexpr int kSheetMargin = 8;
 
-// The dimmed area around the box; a tap on it is a tap beside the alert.
+// The dimmed area around the box; a tap on it is a tap beside the alert. It is the alert's
+// view, and what a screen reader finds as the alert, with everything in it.
 class Backdrop : public QWidget {
 public:
-    explicit Backdrop(std::function<void()> tapped) : tapped_(std::move(tapped)) {}
+    Backdrop(QAccessible::Role role, std::function<void()> tapped)
+        : role_(role), tapped_(std::move(tapped)) {
+        static const bool factoryInstalled = [] {
+            QAccessible::installFactory([](const QString&, QObject* object) {
+                auto* backdrop = dynamic_cast<Backdrop*>(object);
+                return backdrop ? new QAccessibleWidget(backdrop, backdrop->role_)
+                                : static_cast<QAccessibleInterface*>(nullptr);
+            });
+            return true;
+        }();
+        Q_UNUSED(factoryInstalled);
+    }
 
 protected:
     void mousePressEvent(QMouseEvent*) override { tapped_(); }
 
 private:
+    QAccessible::Role role_;
     std::function<void()> tapped_;
 };
 
@@ -113,23 +128,49 @@ void AlertController::chooseAction(int index) {
         run();
 }
 
+int AlertController::cancelIndex() const {
+    for (int i = 0; i < actions_.size(); ++i)
+        if (actions_[i].style == AlertAction::Style::Cancel)
+            return i;
+    return -1;
+}
+
+int AlertController::preferredIndex() const {
+    for (int i = 0; i < actions_.size(); ++i)
+        if (actions_[i].style != AlertAction::Style::Cancel)
+            return i;
+    return cancelIndex();
+}
+
+QWidget* AlertController::preferredFocusWidget() {
+    if (!fields_.isEmpty() && fields_.first())
+        return fields_.first();
+    return buttonForAction(preferredIndex());
+}
+
+void AlertController::performPreferredAction() {
+    chooseAction(preferredIndex());
+}
+
+void AlertController::performEscape() {
+    chooseAction(cancelIndex());
+}
+
 void AlertController::loadView() {
-    auto* root = new Backdrop([this] {
-        if (style_ != Style::ActionSheet)
-            return;
-        for (int i = 0; i < actions_.size(); ++i)
-            if (actions_[i].style == AlertAction::Style::Cancel) {
-                chooseAction(i);
-                return;
-            }
+    const bool sheet = style_ == Style::ActionSheet;
+    auto* root = new Backdrop(sheet ? QAccessible::Dialog : QAccessible::AlertMessage, [this] {
+        if (style_ == Style::ActionSheet)
+            chooseAction(cancelIndex());
     });
+    root->setAccessibleName(alertTitle_.isEmpty() ? message_ : alertTitle_);
+    if (!alertTitle_.isEmpty())
+        root->setAccessibleDescription(message_);
     View::setBackgroundColor(root, isPopover() ? Colors::clear() : QColor(0, 0, 0, 50));
     setView(root);
 
     box_ = makeBox(root);
     // makeBox lays every box out as a column.
     auto* layout = static_cast<QVBoxLayout*>(box_->layout());
-    const bool sheet = style_ == Style::ActionSheet;
     if (!alertTitle_.isEmpty() || !message_.isEmpty()) {
         auto* header = new QVBoxLayout;
         header->setContentsMargins(16, sheet ? 14 : 19, 16, sheet ? 14 : 19);
@@ -213,11 +254,6 @@ void AlertController::loadView() {
 
 void AlertController::viewDidLayoutSubviews() {
     placeBox();
-}
-
-void AlertController::viewDidAppear(bool) {
-    if (!fields_.isEmpty() && fields_.first())
-        fields_.first()->setFocus();
 }
 
 void AlertController::placeBox() {

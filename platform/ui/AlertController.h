@@ -27,6 +27,12 @@ struct AlertAction {
 // choices at the bottom of a phone; on a tablet a box next to its source view). Present it like
 // any screen; choosing an action dismisses it and then runs the action's handler. Tapping beside
 // an action sheet chooses its cancel action.
+//
+// From the keyboard: it comes up with the focus in its first text field, or else on the button
+// of its preferred action, the first one that is not the cancel action (the cancel action when
+// it is the only one). Enter chooses the preferred action, Escape the cancel action (an alert
+// without one stays). A screen reader finds an alert as an alert message and an action sheet as
+// a dialog, named by its title (or else its message).
 class AlertController : public ViewController {
 public:
     enum class Style { Alert, ActionSheet };
@@ -57,13 +63,18 @@ public:
     // The box holding the content.
     QWidget* box() const { return box_; }
 
+    QWidget* preferredFocusWidget() override;
+    void performPreferredAction() override;
+    void performEscape() override;
+
 protected:
     void loadView() override;
-    void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
 private:
     bool isPopover() const;
+    int cancelIndex() const;
+    int preferredIndex() const;
     void placeBox();
 
     QString alertTitle_;

@@ -4,6 +4,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PresentationContainer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -205,7 +206,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     controller->presenting_ = host;
 
     QWidget* view = controller->view();
-    auto* container = new QWidget(window);
+    auto* container = new PresentationContainer(window, controller);
     controller->presentationContainer_ = container;
     container->setGeometry(window->rect());
     if (controller->effectiveStyle() == ModalPresentationStyle::PageSheet)
@@ -220,6 +221,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     container->show();
     container->raise();
     view->show();
+    container->takeFocus();
 
     auto finish = [host, controller, hides, completion = std::move(completion)](bool) {
         controller->endAppearanceTransition();
@@ -294,14 +296,16 @@ void ViewController::finishDismissal(const std::shared_ptr<ViewController>& pres
     presented->endAppearanceTransition();
     if (hides)
         under->endAppearanceTransition();
-    if (QWidget* container = presented->presentationContainer_) {
+    if (under->presented_ == presented)
+        under->presented_.reset();
+    presented->presenting_.reset();
+    // The screen is no longer on top, so the focus may leave it for where it was before.
+    if (PresentationContainer* container = presented->presentationContainer_) {
+        container->giveFocusBack();
         if (presented->view_)
             View::removeFromSuperview(presented->view_);
         View::discard(container);
     }
-    if (under->presented_ == presented)
-        under->presented_.reset();
-    presented->presenting_.reset();
     releaseLater(presented);
     if (completion)
         completion();

@@ -16,6 +16,7 @@ namespace platform {
 
 class NavigationController;
 class NavigationItem;
+class PresentationContainer;
 class Window;
 
 // A screen: owns a view made on first use and is told about its life cycle.
@@ -96,6 +97,15 @@ public:
 
     AppearanceState appearanceState() const { return appearance_; }
 
+    // The keyboard of a presented screen. While it is the top one it holds the keyboard focus
+    // and no key reaches the screens under it (see PresentationContainer). It comes up with the
+    // focus on its preferred control (none: its first control in tab order). Enter or Return
+    // that no control takes, and that is not on a button, performs its preferred action;
+    // Escape its escape (a cancel or a close). The defaults do nothing.
+    virtual QWidget* preferredFocusWidget() { return nullptr; }
+    virtual void performPreferredAction() {}
+    virtual void performEscape() {}
+
     // For containers that move child views themselves: announce an appearance change of this
     // screen (and its shown children), then end it.
     void beginAppearanceTransition(bool appearing, bool animated);
@@ -140,7 +150,7 @@ private:
     std::vector<std::shared_ptr<ViewController>> children_;
     std::shared_ptr<ViewController> presented_;
     std::weak_ptr<ViewController> presenting_;
-    QPointer<QWidget> presentationContainer_;
+    QPointer<PresentationContainer> presentationContainer_;
     ModalPresentationStyle presentationStyle_ = ModalPresentationStyle::Automatic;
     ModalTransitionStyle transitionStyle_ = ModalTransitionStyle::CoverVertical;
     AppearanceState appearance_ = AppearanceState::Disappeared;

@@ -5,12 +5,15 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/FocusRing.h"
+#include "platform/ui/PresentationContainer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 
 #include <utility>
 
@@ -22,6 +25,9 @@ QPointer<Window>& key() {
     static QPointer<Window> window;
     return window;
 }
+
+// Set while a key is handed on to a presented screen.
+bool redirectingKey = false;
 
 QList<Window*>& all() {
     static QList<Window*> windows;
@@ -39,9 +45,21 @@ Window::Window(QWidget* parent) : QWidget(parent) {
     if (!key())
         key() = this;
     all().append(this);
+    // Keys reach their widget through the application; the focus moves by Tab, clicks and calls
+    // alike. Both are kept away from what lies under a presented screen.
+    qApp->installEventFilter(this);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        PresentationContainer* modal = nullptr;
+        if (now && isUnderModalLayer(now, modal))
+            modal->takeFocus();
+    });
 }
 
 Window::~Window() {
+    // The widgets going below may still move the focus; this window no longer watches.
+    disconnect(focusWatch_);
+    if (qApp)
+        qApp->removeEventFilter(this);
     // Closing the widget below still delivers events, which must not find this half-destroyed
     // window as the key one.
     if (key() == this)
@@ -133,6 +151,35 @@ std::vector<std::shared_ptr<ViewController>> Window::presentationChain() const {
     for (auto current = root_; current; current = current->presented_)
         chain.push_back(current);
     return chain;
+}
+
+PresentationContainer* Window::modalLayer() const {
+    const auto chain = presentationChain();
+    return chain.size() > 1 ? chain.back()->presentationContainer_.data() : nullptr;
+}
+
+bool Window::isUnderModalLayer(const QWidget* widget, PresentationContainer*& modal) const {
+    if (widget->window() != this)
+        return false;
+    modal = modalLayer();
+    return modal && modal != widget && !modal->isAncestorOf(widget);
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
+    PresentationContainer* modal = nullptr;
+    // A key handed on below passes the window itself on its way up: it is delivered then.
+    if (redirectingKey || !watched->isWidgetType() ||
+        !isUnderModalLayer(static_cast<QWidget*>(watched), modal))
+        return false;
+    // Handed to the presented screen instead, and then taken, so that it is not passed on to
+    // the parents of the widget it was meant for, nor made a shortcut.
+    const QScopedValueRollback redirecting(redirectingKey, true);
+    QCoreApplication::sendEvent(modal->keyboardTarget(), event);
+    event->accept();
+    return true;
 }
 
 void Window::resizeEvent(QResizeEvent* event) {

@@ -10,12 +10,14 @@
 
 namespace platform {
 
+class PresentationContainer;
 class ViewController;
 
 // The application's window, sized as the device it stands for: a phone (390 x 844 points) or a
 // tablet (820 x 1180). It can be resized; its aspect gives the interface orientation, and the
 // device and orientation give the safe-area insets. It shows the root controller's view and,
-// above it, the screens presented from there.
+// above it, the screens presented from there; the top presented screen is modal: keys meant for
+// any widget under it go to it instead, and the focus does not stay under it.
 class Window : public QWidget {
     Q_OBJECT
 public:
@@ -52,11 +54,17 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The layer of the top presented screen, none while nothing is presented.
+    PresentationContainer* modalLayer() const;
+    // Whether `widget` of this window lies under the modal layer (which then is `modal`).
+    bool isUnderModalLayer(const QWidget* widget, PresentationContainer*& modal) const;
     void replaceRoot(const std::shared_ptr<ViewController>& controller, bool keepPresentation);
 
     std::shared_ptr<ViewController> root_;
+    QMetaObject::Connection focusWatch_;
 };
 
 } // namespace platform
