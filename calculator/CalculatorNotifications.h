@@ -8,20 +8,43 @@ inline constexpr char kApplicationDidTimeoutNotification[] =
 // Posted when rows come back from the recycle bin, so that history lists reload.
 inline constexpr char kComputeHistoryDidRestoreNotification[] =
     "Notification_ComputeHistory_Did_Restore";
+// Posted when a calculation has been stored, so that history lists reload: a line kept out by a
+// lock may be stored seconds after its "=", when another screen is shown.
+inline constexpr char kComputeHistoryDidChangeNotification[] = "Parlune_ComputeHistory_Did_Change";
+// Posted when the history store has queued something to tell the person
+// (DBRecordHelper::takeNotices); the calculator screen in view takes it.
+inline constexpr char kHistoryNoticesNotification[] = "Parlune_History_Notices";
 
 #include "platform/foundation/NotificationCenter.h"
 
 #include <memory>
 
-// Both calculator screens reload their history when rows are restored and ask for a rating when
-// the application has been idle; the screen is held weakly, so a closed screen is not called.
-template <class Screen> void observeCalculatorNotifications(const std::shared_ptr<Screen>& screen) {
+// Both calculator screens reload their history when rows are restored or changed, show through
+// their input model what the history store has to tell while they are in view, and ask for a
+// rating when the application has been idle. The screen is held weakly, so a closed screen is
+// not called; notices no screen in view takes stay queued until one appears.
+template <class Screen, class Input>
+void observeCalculatorNotifications(const std::shared_ptr<Screen>& screen,
+                                    const std::shared_ptr<Input>& input) {
     const std::weak_ptr<Screen> weak = screen;
     platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(weak, kComputeHistoryDidRestoreNotification,
                        [weak](const platform::Notification&) {
                            if (const auto self = weak.lock())
                                self->onHistoryRestoreNotification();
+                       });
+    center.addObserver(weak, kComputeHistoryDidChangeNotification,
+                       [weak](const platform::Notification&) {
+                           if (const auto self = weak.lock())
+                               self->reloadParluneHistoryTableViewData();
+                       });
+    center.addObserver(weak, kHistoryNoticesNotification,
+                       [weak, model = std::weak_ptr<Input>(input)](const platform::Notification&) {
+                           const auto self = weak.lock();
+                           const auto alive = model.lock();
+                           if (self && alive &&
+                               self->appearanceState() == Screen::AppearanceState::Appeared)
+                               alive->tellHistoryNotices();
                        });
     center.addObserver(weak, kApplicationDidTimeoutNotification,
                        [weak](const platform::Notification&) {

@@ -200,13 +200,13 @@ void OXLOClassicCalcViewController::viewDidLoad() {
         {{KelvorOxloLocalizeUtil::localizedStringForKey(kCopyKey, kCopyKey),
           QString::fromLatin1(OXLOHistoryTableViewCell::kCopyResultAction)}});
 
-    observeCalculatorNotifications(platform::sharedSelf(this));
-    input_->tellHistoryNotices();
+    observeCalculatorNotifications(platform::sharedSelf(this), input_);
 }
 
 void OXLOClassicCalcViewController::viewDidAppear(bool animated) {
     KelvorBaseViewController::viewDidAppear(animated);
     keyboard_->takeFocus();
+    input_->tellHistoryNotices();
     setContentViewBottomLayoutConstraint(adapteSafeAreaInset(view()).bottom() +
                                          sizeOfBannerAdView().height());
     const qint64 selected = OXLOCalcThemeTypesCreator::selectedParluneThemeType();

@@ -157,8 +157,7 @@ void QVCaculatorViewController::viewDidLoad() {
     reloadParluneHistoryTableViewData();
     keyboard_ = new CalculatorKeyboard(view(), [this] { resultLabel_->menuCopy(); });
 
-    observeCalculatorNotifications(platform::sharedSelf(this));
-    input_->tellHistoryNotices();
+    observeCalculatorNotifications(platform::sharedSelf(this), input_);
 }
 
 void QVCaculatorViewController::viewWillAppear(bool animated) {
@@ -174,6 +173,7 @@ void QVCaculatorViewController::viewWillAppear(bool animated) {
 void QVCaculatorViewController::viewDidAppear(bool animated) {
     KelvorBaseViewController::viewDidAppear(animated);
     keyboard_->takeFocus();
+    input_->tellHistoryNotices();
     setContentViewButtonLayoutConstraint(
         KelvorBaseViewController::estimatedBannerAdViewSize().height() +
         KelvorBaseViewController::bannerAdViewBottomOffsetFromParluneSuperView());

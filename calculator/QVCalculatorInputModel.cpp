@@ -1,6 +1,7 @@
 #include "calculator/QVCalculatorInputModel.h"
 
 #include "calculator/CalculatorKeys.h"
+#include "calculator/CalculatorNotifications.h"
 #include "calculator/NSString+DecimalNumber.h"
 #include "calculator/history/DBRecordHelper.h"
 #include "calculator/sound/QVSoundManager.h"
@@ -448,8 +449,7 @@ void QVCalculatorInputModel::saveRow(const ComputeHistory& row, int attempt) {
     DBRecordHelper& store = DBRecordHelper::sharedHelper();
     ComputeHistory stored = row;
     if (stored.insertRecord()) {
-        if (outputs_.historyDidChange)
-            outputs_.historyDidChange();
+        platform::NotificationCenter::defaultCenter().post(kComputeHistoryDidChangeNotification);
     } else if (store.lastFailureIsPassing() && attempt < kStoreAttempts) {
         // The row keeps the time of its "=", so it lands in its place in the list however
         // late it is stored.
@@ -461,7 +461,6 @@ void QVCalculatorInputModel::saveRow(const ComputeHistory& row, int attempt) {
             << "calculation not stored:" << row.caculationFormula().left(80);
         store.report(DBRecordHelper::Notice::NotSaving);
     }
-    tellHistoryNotices();
 }
 
 void QVCalculatorInputModel::tellHistoryNotices() const {

@@ -51,8 +51,6 @@ public:
         // After every key: the typed line (empty when nothing is typed) and the result text.
         std::function<void(const QString& line)> showTypedLine;
         std::function<void(const QString& result)> showResult;
-        // A finished line was stored: the screen reloads its history list.
-        std::function<void()> historyDidChange;
         // A toast with this text.
         std::function<void(const QString& message)> showTip;
         // The result is spoken 0.25 s from now; what `resultStr` holds then is what is spoken.
@@ -67,9 +65,11 @@ public:
                                                           platform::OnceGuard& offlineTipGuard);
 
     // The outputs of a calculator screen: the typed line goes to the view `lineView` gives, the
-    // result to its result label; the list and the toasts are its own. They hold the screen
-    // weakly: a finished line kept out of the store by a lock is tried again for a while, and the
-    // model with it, perhaps after the screen has gone.
+    // result to its result label; the toasts are its own. They hold the screen weakly: a
+    // finished line kept out of the store by a lock is tried again for a while, and the model
+    // with it, perhaps after the screen has gone. So a stored line is announced to every screen
+    // (kComputeHistoryDidChangeNotification), and the store's notices wait for a screen in view
+    // to take them: either reaches the screen shown by then.
     template <class CalculatorScreen, class LineView>
     static Outputs outputsTo(CalculatorScreen* screen,
                              LineView* (CalculatorScreen::*lineView)() const);
@@ -187,8 +187,6 @@ QVCalculatorInputModel::outputsTo(CalculatorScreen* screen,
         .showResult =
             whileAlive(screen, [](CalculatorScreen& shown,
                                   const QString& result) { shown.resultLabel()->setText(result); }),
-        .historyDidChange = whileAlive(
-            screen, [](CalculatorScreen& shown) { shown.reloadParluneHistoryTableViewData(); }),
         .showTip = whileAlive(screen,
                               [](CalculatorScreen& shown, const QString& message) {
                                   shown.showTipViewWithMessage(message);

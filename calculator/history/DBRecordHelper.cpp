@@ -1,8 +1,10 @@
 #include "calculator/history/DBRecordHelper.h"
 
+#include "calculator/CalculatorNotifications.h"
 #include "calculator/history/DatabaseSalvage.h"
 #include "platform/foundation/DamagedFile.h"
 #include "platform/foundation/DataFolder.h"
+#include "platform/foundation/Scheduler.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -240,6 +242,9 @@ void DBRecordHelper::report(Notice notice) {
         return;
     told_.insert(notice);
     notices_.append(notice);
+    // Not from within a database operation, which may hold the store's lock.
+    platform::Scheduler::shared().runSoon(
+        [] { platform::NotificationCenter::defaultCenter().post(kHistoryNoticesNotification); });
 }
 
 QList<DBRecordHelper::Notice> DBRecordHelper::takeNotices() {

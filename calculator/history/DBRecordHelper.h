@@ -50,7 +50,9 @@ public:
     // file aside and giving up.
     void noteFailure(int resultCode);
 
-    // Records that the person should hear of this, unless already told in this launch.
+    // Records that the person should hear of this, unless already told in this launch, and
+    // announces it soon after, outside the operation that found it. Notices wait here until a
+    // calculator screen takes them.
     void report(Notice notice);
     // The notices reported and not yet handed out.
     QList<Notice> takeNotices();

@@ -1,6 +1,7 @@
 #include "calculator/QVCalculatorInputModel.h"
 
 #include "calculator/CalculatorKeys.h"
+#include "calculator/CalculatorNotifications.h"
 #include "calculator/history/ComputeHistory.h"
 #include "calculator/history/DBRecordHelper.h"
 #include "calculator/sound/QVSoundManager.h"
@@ -26,9 +27,22 @@ protected:
         SoundTest::SetUp();
         QVRateForAskManager::shareInstance().setCalculationCount(0);
         QVRateForAskManager::shareInstance().setHaveAskForRate(false);
+        platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+        center.addObserver(this, kComputeHistoryDidChangeNotification,
+                           [this](const platform::Notification&) { ++seen.historyChanges; });
+        // As a screen in view does, the model shows what the history store has to tell.
+        center.addObserver(this, kHistoryNoticesNotification,
+                           [this](const platform::Notification&) {
+                               if (model_)
+                                   model_->tellHistoryNotices();
+                           });
+    }
+    void TearDown() override {
+        platform::NotificationCenter::defaultCenter().removeObserver(this);
+        SoundTest::TearDown();
     }
 
-    // What the outputs were told.
+    // What the outputs were told, and the stored lines announced.
     struct Seen {
         QString line, result;
         int historyChanges = 0;
@@ -42,7 +56,6 @@ protected:
         made->setOutputs({
             .showTypedLine = [&seen](const QString& line) { seen.line = line; },
             .showResult = [&seen](const QString& result) { seen.result = result; },
-            .historyDidChange = [&seen] { ++seen.historyChanges; },
             .showTip = [&seen](const QString& tip) { seen.tips.append(tip); },
             .resultSpeechScheduled = [&seen] { ++seen.speechScheduled; },
         });

@@ -1,5 +1,8 @@
 #include "HomeScreenFixture.h"
 #include "calculator/history/DBRecordHelper.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TableView.h"
+#include "support/WindowKeyboard.h"
 
 #include <sqlite3.h>
 
@@ -73,13 +76,101 @@ TEST_P(RetriedHistoryWrite, ReachesNothingOfTheScreenASkinChangeReleased) {
     EXPECT_EQ(stored(ComputeHistory::kOldestFirstClause, {0}).last(), "4+4=8");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothScreens, RetriedHistoryWrite,
-                         ::testing::Values(SkinChange{"ColourToThemedRowStored", 2, 9, false},
-                                           SkinChange{"ColourToThemedNotSaved", 2, 9, true},
-                                           SkinChange{"ThemedToColourRowStored", 8, 5, false},
-                                           SkinChange{"ThemedToColourNotSaved", 8, 5, true}),
-                         [](const ::testing::TestParamInfo<SkinChange>& info) {
-                             return std::string(info.param.name);
-                         });
+const auto kSkinChanges = ::testing::Values(SkinChange{"ColourToThemedRowStored", 2, 9, false},
+                                            SkinChange{"ColourToThemedNotSaved", 2, 9, true},
+                                            SkinChange{"ThemedToColourRowStored", 8, 5, false},
+                                            SkinChange{"ThemedToColourNotSaved", 8, 5, true});
+
+std::string skinChangeName(const ::testing::TestParamInfo<SkinChange>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, RetriedHistoryWrite, kSkinChanges, skinChangeName);
+
+// The same, seen by the person: what the retry ends with shows on the screen the skin change
+// put up, whichever of the two screens that is.
+class RetriedHistoryWriteSeen : public RetriedHistoryWrite {
+protected:
+    QWidget* shownScreen() const { return home->childVC()->view(); }
+
+    // The rows the shown screen's list has, as their cells read.
+    QStringList listed() const {
+        auto* table = shownScreen()->findChild<platform::TableView*>(QStringLiteral("historyList"));
+        EXPECT_NE(table, nullptr);
+        QStringList rows;
+        for (int row = 0; table && row < table->numberOfRowsInSection(0); ++row) {
+            const platform::IndexPath path{0, row};
+            table->scrollToRowAtIndexPath(path, platform::TableView::ScrollPosition::None, false);
+            if (const platform::TableViewCell* cell = table->cellForRowAtIndexPath(path))
+                rows.append(namesOfControl(cell).join(u' '));
+        }
+        return rows;
+    }
+    // The toasts now on the shown screen.
+    QStringList tips() const {
+        QStringList texts;
+        for (const platform::ProgressHUD* tip :
+             shownScreen()->findChildren<platform::ProgressHUD*>())
+            texts.append(tip->detailsLabel()->text());
+        return texts;
+    }
+};
+
+TEST_P(RetriedHistoryWriteSeen, ReachesTheScreenShownAfterTheSkinChange) {
+    const SkinChange& change = GetParam();
+    showHome(change.from);
+    typeIntoWindow(window.get(), QStringLiteral("2+2\n"));
+    clock->advance(1);
+    HistoryLock lock;
+    typeIntoWindow(window.get(), QStringLiteral("3+3\n"));
+    clock->advance(1);
+    const std::weak_ptr<platform::ViewController> typedOn = home->childVC();
+    tap({"Settings", "Change skin", QStringLiteral("Skin %1").arg(change.to), "Close"});
+    ASSERT_TRUE(typedOn.expired()) << "the screen the line was typed on is gone";
+    ASSERT_EQ(listed().filter(QStringLiteral("3+3")), QStringList{}) << "not stored yet";
+
+    if (!change.lockOutlastsRetries)
+        lock.release();
+    // A toast stays 3 s: look at the screen every quarter second until the retries are over.
+    QStringList seenTips;
+    for (int quarter = 0; quarter < 4 * 12; ++quarter) {
+        clock->advance(0.25);
+        for (const QString& tip : tips())
+            if (!seenTips.contains(tip))
+                seenTips.append(tip);
+    }
+    const QString notSaved = homeScreenText(kHistoryNotSavedTip);
+    if (change.lockOutlastsRetries) {
+        EXPECT_EQ(seenTips, QStringList{notSaved});
+        EXPECT_EQ(listed().filter(QStringLiteral("3+3")), QStringList{});
+    } else {
+        EXPECT_EQ(seenTips, QStringList{});
+        EXPECT_EQ(listed().filter(QStringLiteral("3+3=6")).size(), 1)
+            << listed().join(u'|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, RetriedHistoryWriteSeen, kSkinChanges, skinChangeName);
+
+// The retries may also run out while the settings cover the calculator: the person is told on
+// coming back to it.
+class RetriedHistoryWriteUnderSettings : public RetriedHistoryWriteSeen {};
+
+TEST_P(RetriedHistoryWriteUnderSettings, IsToldOnComingBack) {
+    showHome(GetParam().from);
+    typeIntoWindow(window.get(), QStringLiteral("2+2\n"));
+    clock->advance(1);
+    HistoryLock lock;
+    typeIntoWindow(window.get(), QStringLiteral("3+3\n"));
+    tap({"Settings"});
+    clock->advance(15);
+    tap({"Close"});
+    EXPECT_EQ(tips(), QStringList{homeScreenText(kHistoryNotSavedTip)});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, RetriedHistoryWriteUnderSettings,
+                         ::testing::Values(SkinChange{"Colour", 2, 2, true},
+                                           SkinChange{"Themed", 9, 9, true}),
+                         skinChangeName);
 
 } // namespace
