@@ -276,6 +276,8 @@ TEST_F(ThemedScreenTest, ListShowsRowsOutsideTheRecycleBinNewestFirst) {
 TEST_F(ThemedScreenTest, AnEqualOnAFullListShowsTheNewRowOnTopAndTheWheelDrawsTheRowsItBrings) {
     for (int n = 0; n < 30; ++n)
         stored(QStringLiteral("%1+1=%2").arg(n).arg(n + 1), 1000 + n * 1000);
+    // Online, no tip fades in over the list while its pixels are compared.
+    config().setInternetConnected(true);
     Screen& shown = show();
     platform::TableView* list = shown.historyTableView();
     ASSERT_GT(list->contentHeight(), list->viewport()->height() * 2);
