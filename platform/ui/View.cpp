@@ -128,11 +128,15 @@ void View::arrangeInReadingOrder(QWidget* view) {
         if (auto* widget = qobject_cast<QWidget*>(child);
             widget && !widget->isHidden() && !qobject_cast<QFocusFrame*>(widget))
             shown.append(widget);
+    const QList<QWidget*> stacked = shown;
     std::stable_sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) {
         const QRect one = a->geometry();
         const QRect other = b->geometry();
         return one.top() != other.top() ? one.top() < other.top() : one.left() < other.left();
     });
+    // Raising repaints a widget, so children already stacked in reading order stay as they are:
+    // a list calls this at every step of a scroll.
+    const bool restack = shown != stacked;
     // Only focusable widgets take part in the Tab order; a child that takes no focus itself
     // (a row of controls) brings its focusable descendants.
     QWidget* previous = nullptr;
@@ -144,7 +148,8 @@ void View::arrangeInReadingOrder(QWidget* view) {
         }
     };
     for (QWidget* widget : shown) {
-        widget->raise();
+        if (restack)
+            widget->raise();
         if (widget->focusPolicy() & Qt::TabFocus)
             chain(widget);
         else
