@@ -6,6 +6,7 @@
 #include "calculator/sound/QVSoundsViewController.h"
 #include "calculator/themes/QVSkinTypesViewController.h"
 #include "calculator/themes/QVSkinUtil.h"
+#include "history/HistoryStoreFixture.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/QVSettingsViewController.h"
@@ -83,10 +84,10 @@ protected:
         CalculatorScreenTest::SetUp();
         setLanguage(QString::fromLatin1(GetParam().code));
         KelvorOxloLocalizeUtil::resetLocalizeBundle();
-        store("1+2=3", 1000, {});
-        store("3x4=12", 2000, {});
-        store("5-1=4", 500, QStringLiteral("2024-05-01 09:00:00"));
-        store("6÷2=3", 600, QStringLiteral("2024-05-01 09:00:00"));
+        storeCalculation("1+2=3", 1000, {});
+        storeCalculation("3x4=12", 2000, {});
+        storeCalculation("5-1=4", 500, QStringLiteral("2024-05-01 09:00:00"));
+        storeCalculation("6÷2=3", 600, QStringLiteral("2024-05-01 09:00:00"));
         QVSkinUtil::selectSkinType(0);
         screen = showScreen();
         QCoreApplication::processEvents();
@@ -96,15 +97,6 @@ protected:
         screen.reset();
         CalculatorScreenTest::TearDown();
         KelvorOxloLocalizeUtil::resetLocalizeBundle();
-    }
-
-    static void store(const QString& formula, qint64 time, const QString& clearTime) {
-        ComputeHistory record;
-        record.setCaculationFormula(formula);
-        record.setCaculationTime(time);
-        record.setIsCleared(!clearTime.isEmpty());
-        record.setClearTime(clearTime);
-        ASSERT_TRUE(record.insertRecord());
     }
 
     std::shared_ptr<platform::NavigationController> openSettings() {

@@ -17,15 +17,7 @@ class FocusRingOnEveryLook : public KeyboardScreenTest,
 protected:
     void SetUp() override {
         KeyboardScreenTest::SetUp();
-        const qint64 skin = GetParam();
-        QVSkinUtil::selectSkinType(skin);
-        if (themed())
-            screen = std::make_shared<OXLOClassicCalcViewController>();
-        else
-            screen = std::make_shared<QVCaculatorViewController>();
-        window->setRootViewController(screen);
-        QCoreApplication::processEvents();
-        clock->advance(0);
+        showSkin(GetParam());
     }
 
     bool themed() const { return GetParam() >= 8; }

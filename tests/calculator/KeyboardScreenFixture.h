@@ -19,9 +19,11 @@ protected:
     }
 
     // The themed screen, or the colour-skin screen, shown as the window's root.
-    void showCalculator(bool themed) {
-        QVSkinUtil::selectSkinType(themed ? 8 : 0);
-        if (themed)
+    void showCalculator(bool themed) { showSkin(themed ? 8 : 0); }
+    // The screen of the skin (0-7 colour skins, 8-13 themes) shown as the window's root.
+    void showSkin(qint64 skin) {
+        QVSkinUtil::selectSkinType(skin);
+        if (skin >= 8)
             screen = std::make_shared<OXLOClassicCalcViewController>();
         else
             screen = std::make_shared<QVCaculatorViewController>();

@@ -63,6 +63,17 @@ public:
         return alert;
     }
 
+    // A full-screen ad of the kind, loaded and shown; its closing is the outcome.
+    void presentAd(platform::AdNetwork network, platform::AdKind kind) {
+        ad = std::make_shared<platform::SimulatedFullScreenAd>(network, kind,
+                                                               QStringLiteral("test-unit"));
+        ad->setDelegate({.didDismiss = [this] { choices.append(QStringLiteral("closed")); }});
+        ad->load();
+        clock->advance(5);
+        ASSERT_TRUE(ad->present(screen));
+        outcome = [this] { return choices.join(u','); };
+    }
+
     std::function<QString()> outcome;
     QStringList choices;
     std::shared_ptr<platform::SimulatedFullScreenAd> ad;
@@ -192,31 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "mail", "cancelled"},
         ModalCase{"FullScreenAd",
                   [](Fixture& test) {
-                      test.ad = std::make_shared<platform::SimulatedFullScreenAd>(
-                          platform::AdNetwork::Admob, platform::AdKind::Interstitial,
-                          QStringLiteral("test-unit"));
-                      test.ad->setDelegate({.didDismiss = [&test] {
-                          test.choices.append(QStringLiteral("closed"));
-                      }});
-                      test.ad->load();
-                      test.clock->advance(5);
-                      ASSERT_TRUE(test.ad->present(test.screen));
-                      test.outcome = [&test] { return test.choices.join(u','); };
+                      test.presentAd(platform::AdNetwork::Admob, platform::AdKind::Interstitial);
                   },
                   // The close button has the focus.
                   "closed", "closed"},
         ModalCase{"AppOpenAd",
                   [](Fixture& test) {
-                      test.ad = std::make_shared<platform::SimulatedFullScreenAd>(
-                          platform::AdNetwork::Bytedance, platform::AdKind::AppOpen,
-                          QStringLiteral("test-unit"));
-                      test.ad->setDelegate({.didDismiss = [&test] {
-                          test.choices.append(QStringLiteral("closed"));
-                      }});
-                      test.ad->load();
-                      test.clock->advance(5);
-                      ASSERT_TRUE(test.ad->present(test.screen));
-                      test.outcome = [&test] { return test.choices.join(u','); };
+                      test.presentAd(platform::AdNetwork::Bytedance, platform::AdKind::AppOpen);
                   },
                   "closed", "closed"}),
     [](const auto& info) { return std::string(info.param.name); });

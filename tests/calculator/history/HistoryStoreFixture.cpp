@@ -165,6 +165,15 @@ ComputeHistory calculation(const QString& formula, qint64 time, const QString& r
     return row;
 }
 
+void storeCalculation(const QString& formula, qint64 time, const QString& clearTime) {
+    ComputeHistory record;
+    record.setCaculationFormula(formula);
+    record.setCaculationTime(time);
+    record.setIsCleared(!clearTime.isEmpty());
+    record.setClearTime(clearTime);
+    ASSERT_TRUE(record.insertRecord());
+}
+
 QStringList formulas(const QList<ComputeHistory>& records) {
     QStringList texts;
     for (const ComputeHistory& record : records)

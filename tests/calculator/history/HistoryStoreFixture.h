@@ -73,4 +73,6 @@ void damageBytes(const QString& file, qint64 offset, qint64 size);
 int rowsReadableByKey(const QString& file, int rows);
 
 ComputeHistory calculation(const QString& formula, qint64 time, const QString& result = {});
+// Stores a calculation; one with a clear time lies in the recycle bin under it.
+void storeCalculation(const QString& formula, qint64 time, const QString& clearTime);
 QStringList formulas(const QList<ComputeHistory>& records);

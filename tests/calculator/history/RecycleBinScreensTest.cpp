@@ -28,25 +28,17 @@ class RecycleBinTest : public ShellScreenTest {
 protected:
     void SetUp() override {
         ShellScreenTest::SetUp();
-        store("1+1=2", 1000, kMorning);
-        store("2+2=4", 3000, kMorning);
-        store("3+3=6", 2000, kMorning);
-        store("4+4=8", 4000, kEvening);
-        store("5+5=10", 5000, {});
+        storeCalculation("1+1=2", 1000, kMorning);
+        storeCalculation("2+2=4", 3000, kMorning);
+        storeCalculation("3+3=6", 2000, kMorning);
+        storeCalculation("4+4=8", 4000, kEvening);
+        storeCalculation("5+5=10", 5000, {});
     }
     void TearDown() override {
         navigation.reset();
         ShellScreenTest::TearDown();
     }
 
-    static void store(const QString& formula, qint64 time, const QString& clearTime) {
-        ComputeHistory record;
-        record.setCaculationFormula(formula);
-        record.setCaculationTime(time);
-        record.setIsCleared(!clearTime.isEmpty());
-        record.setClearTime(clearTime);
-        ASSERT_TRUE(record.insertRecord());
-    }
     static QStringList formulasWhere(const char* clause, const QVariantList& values) {
         QStringList found;
         for (const ComputeHistory& record :
