@@ -1,4 +1,5 @@
 #include "bench/HistorySeed.h"
+#include "calculator/history/HistoryListPages.h"
 #include "platform/foundation/DataFolder.h"
 
 #include <QDateTime>
@@ -28,7 +29,38 @@ void BM_InsertAndReload(benchmark::State& state) {
     platform::DataFolder::resetRoot();
 }
 
+// What a launch does before its first frame: open the file and count the history list. Two
+// copies of the history take turns, so that every count opens its file afresh.
+void BM_OpenAndCountTheList(benchmark::State& state) {
+    QTemporaryDir first, second;
+    const int rows = int(state.range(0));
+    for (const QTemporaryDir* dir : {&first, &second}) {
+        platform::DataFolder::setRoot(dir->path());
+        seed(rows);
+    }
+    bool useFirst = true;
+    qint64 count = 0;
+    for (auto _ : state) {
+        platform::DataFolder::setRoot((useFirst ? first : second).path());
+        useFirst = !useFirst;
+        HistoryListPages pages(HistoryListPages::Order::OldestFirst);
+        pages.reload();
+        count = pages.count();
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["rows"] = double(count);
+    platform::DataFolder::resetRoot();
+}
+
 } // namespace
+
+BENCHMARK(BM_OpenAndCountTheList)
+    ->Arg(0)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->DisplayAggregatesOnly(true);
 
 BENCHMARK(BM_InsertAndReload)
     ->Arg(1'000)

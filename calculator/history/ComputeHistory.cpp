@@ -13,7 +13,7 @@ const DBRecordModel::Table& ComputeHistory::table() {
                                  {"clearTime", &ComputeHistory::clearTime_},
                                  {"noteStr", &ComputeHistory::noteStr_},
                              },
-                             {{"isCleared", "caculationTime"}});
+                             {{"isCleared", "caculationTime"}}, {{"isCleared", 0}});
     return table;
 }
 
@@ -31,6 +31,6 @@ QStringList ComputeHistory::findDistinctValuesOfColumn(const QString& column, co
     return DBRecordModel::findDistinctValuesOfColumn(table(), column, clause, values);
 }
 
-qint64 ComputeHistory::countRecordsWithClause(const QString& clause, const QVariantList& values) {
-    return DBRecordModel::countRecordsWithClause(table(), clause, values);
+qint64 ComputeHistory::countOutsideRecycleBin() {
+    return DBRecordModel::countRecordsWithValue(table(), "isCleared", 0);
 }

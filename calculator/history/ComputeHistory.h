@@ -42,10 +42,6 @@ public:
         " WHERE isCleared = ? ORDER BY caculationTime, pk LIMIT ? OFFSET ? ";
     static constexpr const char* kNewestFirstPageClause =
         " WHERE isCleared = ? ORDER BY caculationTime DESC, pk DESC LIMIT ? OFFSET ? ";
-    // isCleared twice: every row but those of that isCleared. The whole table's count less this
-    // one counts a list without reading through it.
-    static constexpr const char* kOtherThanClearedClause =
-        " WHERE isCleared > ? OR isCleared < ? OR isCleared IS NULL ";
     // isCleared; with findDistinctValuesOfColumn("clearTime", ...) it lists the recycle bin.
     static constexpr const char* kClearedClause = " WHERE isCleared = ? ";
     // isCleared, clearTime: one group of the recycle bin, oldest first.
@@ -59,7 +55,8 @@ public:
                                                        const QVariantList& values = {});
     static QStringList findDistinctValuesOfColumn(const QString& column, const QString& clause,
                                                   const QVariantList& values = {});
-    static qint64 countRecordsWithClause(const QString& clause, const QVariantList& values = {});
+    // The rows of the history lists (isCleared 0), counted by the file as they change.
+    static qint64 countOutsideRecycleBin();
 
 protected:
     const Table& recordTable() const override { return table(); }

@@ -4,6 +4,7 @@
 
 #include <QVarLengthArray>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr const char* kKeyColumn = "pk";
 constexpr const char* kKeyType = "INTEGER primary key";
+// The table of a record table's kept counts is named after it with this ending.
+constexpr const char* kKeptCountsEnding = "_keptCounts";
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
@@ -156,6 +159,25 @@ struct ResetOnExit {
     ~ResetOnExit() { sqlite3_reset(st); }
 };
 
+// Binds the values and hands each result row to `row`; false (and logged) on failure, also when
+// there is no statement.
+bool stepRows(DBRecordHelper& helper, sqlite3* db, sqlite3_stmt* st, const QVariantList& values,
+              const std::function<void(sqlite3_stmt*)>& row) {
+    if (!st)
+        return false;
+    ResetOnExit reset{st};
+    if (!bindValues(db, st, values))
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        row(st);
+    if (rc == SQLITE_DONE)
+        return true;
+    helper.noteFailure(rc);
+    qCWarning(lcRecordStore).noquote() << sqlite3_sql(st) << "failed:" << sqlite3_errmsg(db);
+    return false;
+}
+
 bool runToEnd(DBRecordHelper& helper, sqlite3* db, sqlite3_stmt* st) {
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE)
@@ -175,7 +197,8 @@ void logWrite(const char* what, const DBRecordModel::Table& table, bool ok) {
 } // namespace
 
 DBRecordModel::Table::Table(const char* name, std::initializer_list<Column> columns,
-                            std::initializer_list<QByteArrayList> indexes)
+                            std::initializer_list<QByteArrayList> indexes,
+                            std::initializer_list<KeptCount> keptCounts)
     : name_(name) {
     columns_.reserve(qsizetype(columns.size()) + 1);
     columns_.append(Column(kKeyColumn, &DBRecordModel::pk_));
@@ -202,6 +225,46 @@ DBRecordModel::Table::Table(const char* name, std::initializer_list<Column> colu
         indexSql_.append("CREATE INDEX IF NOT EXISTS " + indexName + " ON " + name_ + '(' +
                          index.join(',') + ')');
     }
+    countsName_ = name_ + kKeptCountsEnding;
+    createCountsSql_ = "CREATE TABLE IF NOT EXISTS " + countsName_ +
+                       "(name TEXT PRIMARY KEY, rows INTEGER NOT NULL)";
+    for (const KeptCount& kept : keptCounts) {
+        Count count{kept.column, kept.value, {}, {}, {}, {}};
+        const QByteArray value = QByteArray::number(kept.value);
+        const QByteArray key = '\'' + count.column + '=' + value + '\'';
+        const QByteArray where = " WHERE name = " + key;
+        count.readSql = "SELECT rows FROM " + countsName_ + where;
+        count.recountSql = "INSERT OR REPLACE INTO " + countsName_ + "(name, rows) VALUES (" + key +
+                           ", (SELECT COUNT(*) FROM " + name_ + " WHERE " + count.column + " = " +
+                           value + "))";
+        // "IS" rather than "=": a NULL is simply not the value.
+        const QByteArray isNew = "(new." + count.column + " IS " + value + ')';
+        const QByteArray isOld = "(old." + count.column + " IS " + value + ')';
+        const auto trigger = [&](const char* event, const QByteArray& when,
+                                 const QByteArray& change) {
+            const QByteArray triggerName = name_ + '_' + count.column + '_' + value + '_' + event;
+            count.triggerNames.append(triggerName);
+            count.triggerSql.append("CREATE TRIGGER IF NOT EXISTS \"" + triggerName + "\" AFTER " +
+                                    event + " ON " + name_ + " WHEN " + when + " BEGIN UPDATE " +
+                                    countsName_ + " SET rows = rows " + change + where + "; END");
+        };
+        trigger("INSERT", isNew, "+ 1");
+        trigger("DELETE", isOld, "- 1");
+        trigger("UPDATE", isNew + " IS NOT " + isOld, "+ " + isNew + " - " + isOld);
+        counts_.append(count);
+    }
+}
+
+const DBRecordModel::Table::Count* DBRecordModel::Table::keptCount(const QByteArray& column,
+                                                                   qint64 value) const {
+    for (const Count& count : counts_)
+        if (count.column == column && count.value == value)
+            return &count;
+    return nullptr;
+}
+
+bool DBRecordModel::isDerivedTable(const QByteArray& name) {
+    return name.endsWith(kKeptCountsEnding);
 }
 
 const DBRecordModel::Column* DBRecordModel::Table::column(const QByteArray& name) const {
@@ -260,14 +323,14 @@ bool DBRecordModel::inTable(const Table& table, Access access,
 
 bool DBRecordModel::readLayout(DBRecordHelper& helper, sqlite3* db, const Table& table,
                                Layout& layout) {
-    const auto names = [&](const QByteArray& pragma, QByteArrayList& out) {
-        sqlite3_stmt* st = helper.statement(pragma + "('" + table.name_ + "')");
+    const auto names = [&](const QByteArray& sql, int column, QByteArrayList& out) {
+        sqlite3_stmt* st = helper.statement(sql);
         if (!st)
             return false;
         ResetOnExit reset{st};
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            out.append(utf8(sqlite3_column_text(st, 1)));
+            out.append(utf8(sqlite3_column_text(st, column)));
         if (rc == SQLITE_DONE)
             return true;
         helper.noteFailure(rc);
@@ -275,15 +338,25 @@ bool DBRecordModel::readLayout(DBRecordHelper& helper, sqlite3* db, const Table&
             << "cannot read the layout of" << table.name_ << ":" << sqlite3_errmsg(db);
         return false;
     };
-    QByteArrayList columns, indexes;
-    if (!names("pragma table_info", columns) || !names("pragma index_list", indexes))
+    // The table's indexes and triggers, and the table of its kept counts; names of tables are
+    // matched as SQLite matches them, whatever their case.
+    QByteArrayList columns, schema;
+    if (!names("pragma table_info('" + table.name_ + "')", 1, columns) ||
+        !names("SELECT name FROM sqlite_master WHERE tbl_name = '" + table.name_ +
+                   "' COLLATE NOCASE OR name = '" + table.countsName_ + "' COLLATE NOCASE",
+               0, schema))
         return false;
     layout.exists = !columns.isEmpty();
     layout.complete = layout.exists;
     for (const Column& column : table.columns_)
         layout.complete = layout.complete && columns.contains(column.name);
     for (const QByteArray& index : table.indexNames_)
-        layout.complete = layout.complete && indexes.contains(index);
+        layout.complete = layout.complete && schema.contains(index);
+    for (const Table::Count& count : table.counts_) {
+        layout.complete = layout.complete && schema.contains(table.countsName_);
+        for (const QByteArray& trigger : count.triggerNames)
+            layout.complete = layout.complete && schema.contains(trigger);
+    }
     return true;
 }
 
@@ -327,6 +400,20 @@ bool DBRecordModel::makeTable(DBRecordHelper& helper, sqlite3* db, const Table& 
         }
         for (const QByteArray& sql : table.indexSql_) {
             if (!helper.execute(sql))
+                return false;
+        }
+        if (table.counts_.isEmpty())
+            return true;
+        if (!helper.execute(table.createCountsSql_))
+            return false;
+        // A count whose triggers were missing may have missed changes: it is counted afresh,
+        // in the same transaction that puts the triggers in place.
+        for (const Table::Count& count : table.counts_) {
+            for (const QByteArray& sql : count.triggerSql) {
+                if (!helper.execute(sql))
+                    return false;
+            }
+            if (!helper.execute(count.recountSql))
                 return false;
         }
         return true;
@@ -415,20 +502,7 @@ bool DBRecordModel::queryRows(const Table& table, const QByteArray& sql, const Q
     return inTable(
         table, Access::Read,
         [&](DBRecordHelper& helper, sqlite3* db) {
-            sqlite3_stmt* st = helper.statement(sql);
-            if (!st)
-                return false;
-            ResetOnExit reset{st};
-            if (!bindValues(db, st, values))
-                return false;
-            int rc;
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                row(st);
-            if (rc == SQLITE_DONE)
-                return true;
-            helper.noteFailure(rc);
-            qCWarning(lcRecordStore).noquote() << sql << "failed:" << sqlite3_errmsg(db);
-            return false;
+            return stepRows(helper, db, helper.statement(sql), values, row);
         },
         begin);
 }
@@ -464,14 +538,30 @@ bool DBRecordModel::selectRecords(const Table& table, const QString& clause,
     });
 }
 
-qint64 DBRecordModel::countRecordsWithClause(const Table& table, const QString& clause,
-                                             const QVariantList& values) {
-    const QByteArray sql = "SELECT COUNT(*) FROM " + table.name_ + ' ' + clause.toUtf8();
-    qint64 count = 0;
-    const bool ok = queryRows(
-        table, sql, values, [&count] { count = 0; },
-        [&count](sqlite3_stmt* st) { count = sqlite3_column_int64(st, 0); });
-    return ok ? count : 0;
+qint64 DBRecordModel::countRecordsWithValue(const Table& table, const char* column, qint64 value) {
+    const QByteArray name(column);
+    if (!table.column(name)) {
+        qCWarning(lcRecordStore).noquote() << table.name_ << "has no column" << name;
+        return 0;
+    }
+    const Table::Count* kept = table.keptCount(name, value);
+    std::optional<qint64> count;
+    const auto readCount = [&count](sqlite3_stmt* st) { count = sqlite3_column_int64(st, 0); };
+    const bool ok = inTable(
+        table, Access::Read,
+        [&](DBRecordHelper& helper, sqlite3* db) {
+            // Only a table made complete on this connection has its triggers in place.
+            if (kept && helper.isTableReady(&table) &&
+                !stepRows(helper, db, helper.statement(kept->readSql), {}, readCount))
+                return false;
+            if (count)
+                return true;
+            const QByteArray sql =
+                "SELECT COUNT(*) FROM " + table.name_ + " WHERE " + name + " = ?";
+            return stepRows(helper, db, helper.statement(sql), {value}, readCount);
+        },
+        [&count] { count.reset(); });
+    return ok ? count.value_or(0) : 0;
 }
 
 QStringList DBRecordModel::findDistinctValuesOfColumn(const Table& table, const QString& column,

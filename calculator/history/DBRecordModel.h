@@ -38,23 +38,47 @@ public:
         Field field;
     };
 
-    // A record class's table: its name, its columns in table order ("pk" first) and the column
-    // lists of the indexes that serve its usual clauses.
+    // The rows whose `column` holds `value`, counted by the file itself: triggers keep the
+    // count as rows come, go and change, so that reading it takes one row however long the
+    // table is.
+    struct KeptCount {
+        const char* column;
+        qint64 value;
+    };
+
+    // A record class's table: its name, its columns in table order ("pk" first), the column
+    // lists of the indexes that serve its usual clauses and the counts the file keeps.
     class Table {
     public:
         Table(const char* name, std::initializer_list<Column> columns,
-              std::initializer_list<QByteArrayList> indexes = {});
+              std::initializer_list<QByteArrayList> indexes = {},
+              std::initializer_list<KeptCount> keptCounts = {});
         const char* name() const { return name_.constData(); }
         const QList<Column>& columns() const { return columns_; }
         const Column* column(const QByteArray& name) const;
 
     private:
         friend class DBRecordModel;
+        // The statements of one kept count.
+        struct Count {
+            QByteArray column;
+            qint64 value;
+            QByteArray readSql, recountSql;
+            QByteArrayList triggerNames, triggerSql;
+        };
+        const Count* keptCount(const QByteArray& column, qint64 value) const;
+
         QByteArray name_;
         QList<Column> columns_;
         QByteArray createSql_, insertSql_, updateSql_, deleteSql_;
         QByteArrayList indexNames_, indexSql_;
+        QByteArray countsName_, createCountsSql_;
+        QList<Count> counts_;
     };
+
+    // Tables the record layer makes and fills from others (the kept counts): a copy of a
+    // damaged file leaves them out, and they are made again from the rows carried.
+    static bool isDerivedTable(const QByteArray& name);
 
     DBRecordModel() = default;
     DBRecordModel(const DBRecordModel&) = default;
@@ -107,9 +131,9 @@ protected:
     static QStringList findDistinctValuesOfColumn(const Table& table, const QString& column,
                                                   const QString& clause,
                                                   const QVariantList& values);
-    // Rows of "SELECT COUNT(*) FROM <table> <clause>"; 0 when the query fails.
-    static qint64 countRecordsWithClause(const Table& table, const QString& clause,
-                                         const QVariantList& values);
+    // The number of rows whose `column` holds `value`: the file's kept count when the table
+    // declares one and the file has it, else counted through the rows. 0 when reading fails.
+    static qint64 countRecordsWithValue(const Table& table, const char* column, qint64 value);
 
 private:
     enum class Change { Update, Delete };

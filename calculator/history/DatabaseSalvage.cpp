@@ -1,6 +1,7 @@
 #include "calculator/history/DatabaseSalvage.h"
 
 #include "calculator/history/DBRecordHelper.h"
+#include "calculator/history/DBRecordModel.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -254,8 +255,11 @@ qint64 DatabaseSalvage::carryReadableRows(const QString& damagedPath, const QStr
                  tables))
         return 0;
     QByteArrayList names;
-    while (sqlite3_step(tables.st) == SQLITE_ROW)
-        names.append(reinterpret_cast<const char*>(sqlite3_column_text(tables.st, 0)));
+    while (sqlite3_step(tables.st) == SQLITE_ROW) {
+        const QByteArray name = reinterpret_cast<const char*>(sqlite3_column_text(tables.st, 0));
+        if (!DBRecordModel::isDerivedTable(name))
+            names.append(name);
+    }
 
     if (!execute(into.db, "BEGIN"))
         return 0;

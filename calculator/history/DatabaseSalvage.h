@@ -10,7 +10,8 @@
 class DatabaseSalvage {
 public:
     // Makes the database at `newPath` (which must not exist yet) with the tables of the file at
-    // `damagedPath` and every row of them that can be read. Answers the number of rows
-    // carried; 0 also when nothing could be written.
+    // `damagedPath` and every row of them that can be read, leaving out the record layer's
+    // derived tables, which it makes again. Answers the number of rows carried; 0 also when
+    // nothing could be written.
     static qint64 carryReadableRows(const QString& damagedPath, const QString& newPath);
 };

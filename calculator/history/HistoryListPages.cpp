@@ -3,11 +3,7 @@
 #include <algorithm>
 
 void HistoryListPages::reload() {
-    // The whole table's count less that of every other row: counting without reading through
-    // the list.
-    count_ =
-        ComputeHistory::countRecordsWithClause(QString()) -
-        ComputeHistory::countRecordsWithClause(ComputeHistory::kOtherThanClearedClause, {0, 0});
+    count_ = ComputeHistory::countOutsideRecycleBin();
     all_.reset();
     page_.clear();
     pageStart_ = 0;

@@ -453,8 +453,9 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
         layoutVisibleRows();
     target = qBound(0, target, verticalScrollBar()->maximum());
     const quint64 generation = ++scrollGeneration_;
-    // Nothing to move: no animation to drive frame after frame.
-    if (!animated || target == current) {
+    // Nothing to move, or a list not on screen yet, whose motion nobody would see: no animation
+    // to drive frame after frame (and no rows to read on the way).
+    if (!animated || target == current || !isVisible()) {
         verticalScrollBar()->setValue(target);
         return;
     }

@@ -85,4 +85,16 @@ TEST_F(HistoryList, RowsReadFromALongHistoryShowTheirOwnLinesWhereverTheListIsSc
     }
 }
 
+// A screen that comes up shows the newest rows in its first frame, not the oldest with a sweep
+// through the whole history to follow.
+TEST_F(HistoryList, ALongHistoryComesUpAtItsNewestRows) {
+    seed(10'000);
+    screen = showScreen();
+    QCoreApplication::processEvents();
+    platform::TableView* list = screen->historyTableView();
+    EXPECT_EQ(list->contentOffset().y(), list->verticalScrollBar()->maximum());
+    EXPECT_EQ(lineAt(list, QPoint(list->width() / 2, list->viewport()->height() - 2)),
+              "9999+10000=19999");
+}
+
 } // namespace

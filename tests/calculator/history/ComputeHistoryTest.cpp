@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <functional>
 
 namespace {
 
@@ -161,6 +162,60 @@ TEST_F(HistoryStoreTest, UpdateRewritesTheRowAndDeleteRemovesIt) {
 
     EXPECT_TRUE(first.deleteRecord());
     EXPECT_EQ(formulas(activeRows()), QStringList{"2+2=4"});
+}
+
+// The count of the history list that the file keeps, against the rows themselves, after every
+// kind of change this program and another one make.
+TEST_F(HistoryStoreTest, TheListCountFollowsEveryChange) {
+    ASSERT_TRUE(ComputeHistory::createTableIfNeeded());
+    RawDatabase raw(databaseFile());
+    QList<ComputeHistory> rows{calculation("1+1=2", 1000), note("rent", 1001),
+                               calculation("2+2=4", 2000), calculation("3+3=6", 3000)};
+    const QString clearTime = "2024-05-01 10:00:00";
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"stored",
+         [&] {
+             for (ComputeHistory& row : rows)
+                 ASSERT_TRUE(row.insertRecord());
+         }},
+        {"cleared to the recycle bin",
+         [&] {
+             for (ComputeHistory& row : rows) {
+                 row.setIsCleared(true);
+                 row.setClearTime(clearTime);
+             }
+             ASSERT_TRUE(DBRecordModel::updateRecords(rows.mid(0, 3)));
+         }},
+        {"one restored",
+         [&] {
+             rows[1].setIsCleared(false);
+             ASSERT_TRUE(rows[1].updateRecord());
+         }},
+        {"rewritten as it is", [&] { ASSERT_TRUE(rows[1].updateRecord()); }},
+        {"one deleted", [&] { ASSERT_TRUE(rows[3].deleteRecord()); }},
+        {"a batch deleted", [&] { ASSERT_TRUE(DBRecordModel::deleteRecords(rows.mid(0, 2))); }},
+        {"written by another program",
+         [&] {
+             raw.exec("INSERT INTO ComputeHistory(caculationFormula, isCleared) VALUES"
+                      " ('a', 0), ('b', NULL), ('c', '0'), ('d', 1), ('e', 0)");
+             raw.exec("UPDATE ComputeHistory SET isCleared = NULL WHERE caculationFormula = 'a'");
+             raw.exec("UPDATE ComputeHistory SET isCleared = 0 WHERE caculationFormula = 'b'");
+             raw.exec("DELETE FROM ComputeHistory WHERE caculationFormula IN ('d', 'e')");
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const qint64 listed = activeRows().size();
+        EXPECT_EQ(ComputeHistory::countOutsideRecycleBin(), listed);
+        EXPECT_EQ(raw.column("SELECT count(*) FROM ComputeHistory WHERE isCleared = 0"),
+                  QStringList{QString::number(listed)});
+    }
+    EXPECT_EQ(formulas(activeRows()), (QStringList{"b", "c"}));
 }
 
 class HistoryBatchTest : public HistoryStoreTest, public ::testing::WithParamInterface<bool> {};

@@ -216,8 +216,8 @@ struct PartlyDamagedInput {
     int noteBytes;
     // The first damaged byte and how many follow.
     std::pair<qint64, qint64> (*damaged)(const QString& file);
-    // Written by an older version, whose table lacks the index this one adds with the first
-    // store: that store reads through the whole table.
+    // Written by an older version, whose table lacks the index and the kept count this one adds
+    // with the first store: that store reads through the whole table.
     bool olderLayout;
     // Storing the line meets the damage; otherwise the line is in the file when it is met.
     bool storeMeetsDamage;
@@ -264,10 +264,9 @@ TEST_P(PartlyDamagedDatabaseTest, RowsReadableByKeyAreKeptWithTheTypedLine) {
         RawDatabase raw(databaseFile());
         raw.exec(QStringLiteral("UPDATE ComputeHistory SET noteStr = printf('%.*c', %1, 'n')")
                      .arg(input.noteBytes));
-        if (!input.olderLayout)
-            raw.exec("CREATE INDEX ComputeHistory_isCleared_caculationTime"
-                     " ON ComputeHistory(isCleared, caculationTime)");
     }
+    if (!input.olderLayout)
+        completeAsThisVersion();
     const auto [offset, size] = input.damaged(databaseFile());
     ASSERT_GT(offset, kPageSize) << "the first page holds the schema";
     damageBytes(databaseFile(), offset, size);
@@ -282,6 +281,7 @@ TEST_P(PartlyDamagedDatabaseTest, RowsReadableByKeyAreKeptWithTheTypedLine) {
     EXPECT_TRUE(typed.insertRecord());
     const QList<ComputeHistory> rows = listed();
     EXPECT_EQ(rows.size(), readable + 1);
+    EXPECT_EQ(ComputeHistory::countOutsideRecycleBin(), readable + 1);
     EXPECT_EQ(formulas(rows).count("6x7=42"), 1);
     EXPECT_EQ(helper.takeNotices(), QList<Notice>{Notice::SetAside});
     EXPECT_EQ(helper.keptRows(), readable + (input.storeMeetsDamage ? 0 : 1));
@@ -369,6 +369,7 @@ TEST_P(ReadOnlyFolderTest, KeepsRowsReadableAndRefusesWrites) {
     EXPECT_EQ(
         formulas(ComputeHistory::findRecordsWithClause(ComputeHistory::kNewestFirstClause, {0})),
         (QStringList{"3+1=4", "2+1=3", "1+1=2"}));
+    EXPECT_EQ(ComputeHistory::countOutsideRecycleBin(), 3);
     EXPECT_EQ(DBRecordHelper::sharedHelper().takeNotices(), QList<Notice>{Notice::NotSaving});
     StoreWarnings warnings;
     ComputeHistory row = calculation("4+1=5", 4000, "5");

@@ -57,6 +57,7 @@ TEST_P(MigrationTest, OldTableGainsTheMissingColumnsAndKeepsItsRows) {
     EXPECT_FALSE(old.isCleared());
     EXPECT_TRUE(old.noteStr().isEmpty());
     EXPECT_TRUE(old.clearTime().isEmpty());
+    EXPECT_EQ(ComputeHistory::countOutsideRecycleBin(), 1);
 
     RawDatabase raw(databaseFile());
     const QStringList names = raw.column("SELECT name FROM pragma_table_info('ComputeHistory')");
@@ -72,6 +73,7 @@ TEST_P(MigrationTest, OldTableGainsTheMissingColumnsAndKeepsItsRows) {
     EXPECT_EQ(
         formulas(ComputeHistory::findRecordsWithClause(ComputeHistory::kNewestFirstClause, {0})),
         (QStringList{"2+2=4", "1+1=2"}));
+    EXPECT_EQ(ComputeHistory::countOutsideRecycleBin(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MigrationTest, ::testing::ValuesIn(kOldLayouts),

@@ -24,6 +24,15 @@ QString HistoryStoreTest::databaseFile() const {
     return databaseFolder() + QStringLiteral("/history.sqlite");
 }
 
+void HistoryStoreTest::completeAsThisVersion() {
+    ASSERT_TRUE(ComputeHistory::createTableIfNeeded());
+    // The store follows the data folder: pointed elsewhere, it closes this file.
+    QTemporaryDir elsewhere;
+    platform::DataFolder::setRoot(elsewhere.path());
+    ComputeHistory::countOutsideRecycleBin();
+    platform::DataFolder::setRoot(dir_.path());
+}
+
 RawDatabase::RawDatabase(const QString& path) {
     EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db_), SQLITE_OK) << qPrintable(path);
 }

@@ -18,6 +18,9 @@ protected:
 
     QString databaseFolder() const;
     QString databaseFile() const;
+    // Lets the store complete the table in the database file as this version does on its first
+    // use, and then let go of the file as at the end of a launch.
+    void completeAsThisVersion();
 
     QTemporaryDir dir_;
 };
