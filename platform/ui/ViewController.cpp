@@ -271,7 +271,12 @@ void ViewController::dismiss(bool animated, std::function<void()> completion) {
         if (under)
             under->show();
     }
-    QWidget* container = presented->presentationContainer_;
+    // From now on the screen under it takes the keys, also those typed while this one still
+    // fades or slides away.
+    presented->beingDismissed_ = true;
+    PresentationContainer* container = presented->presentationContainer_;
+    if (container)
+        container->giveFocusBack();
     if (!animated || !container) {
         finishDismissal(presented, presenter, hides, completion);
         return;
@@ -299,9 +304,7 @@ void ViewController::finishDismissal(const std::shared_ptr<ViewController>& pres
     if (under->presented_ == presented)
         under->presented_.reset();
     presented->presenting_.reset();
-    // The screen is no longer on top, so the focus may leave it for where it was before.
-    if (PresentationContainer* container = presented->presentationContainer_) {
-        container->giveFocusBack();
+    if (QWidget* container = presented->presentationContainer_) {
         if (presented->view_)
             View::removeFromSuperview(presented->view_);
         View::discard(container);

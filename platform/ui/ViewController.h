@@ -156,6 +156,8 @@ private:
     AppearanceState appearance_ = AppearanceState::Disappeared;
     bool loading_ = false;
     bool animatedTransition_ = false;
+    // Presented and on its way out: no longer the top screen that takes the keys.
+    bool beingDismissed_ = false;
 };
 
 // Keeps a controller alive until the next turn of the main queue.

@@ -154,8 +154,12 @@ std::vector<std::shared_ptr<ViewController>> Window::presentationChain() const {
 }
 
 PresentationContainer* Window::modalLayer() const {
+    // The top presented screen that is not on its way out; the first of the chain is the root.
     const auto chain = presentationChain();
-    return chain.size() > 1 ? chain.back()->presentationContainer_.data() : nullptr;
+    for (std::size_t i = chain.size(); i-- > 1;)
+        if (!chain[i]->beingDismissed_)
+            return chain[i]->presentationContainer_.data();
+    return nullptr;
 }
 
 bool Window::isUnderModalLayer(const QWidget* widget, PresentationContainer*& modal) const {

@@ -57,7 +57,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The layer of the top presented screen, none while nothing is presented.
+    // The layer of the top presented screen not being dismissed; none while there is no such
+    // screen.
     PresentationContainer* modalLayer() const;
     // Whether `widget` of this window lies under the modal layer (which then is `modal`).
     bool isUnderModalLayer(const QWidget* widget, PresentationContainer*& modal) const;

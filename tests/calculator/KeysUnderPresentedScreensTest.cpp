@@ -105,6 +105,30 @@ TEST_P(EachModal, TakesTheKeysTypedWhileItIsUp) {
     EXPECT_EQ(stored(), QStringList{"1+2=3"}) << "the keyboard is the calculator's again";
 }
 
+// A key typed right after the one that closes the modal thing, while it is still fading away,
+// is the calculator's: the screen going away takes no more keys.
+TEST_P(EachModal, TheKeyAfterTheClosingOneIsTheCalculators) {
+    const ModalCase& modal = GetParam();
+    QString typed;
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "Escape");
+        choices.clear();
+        modal.present(*this);
+        clock->advance(1);
+        ASSERT_NE(screen->presentedViewController(), nullptr) << "it is up";
+        typeIntoWindow(window.get(), enter ? QStringLiteral("\n7")
+                                           : QStringLiteral("\x1b"
+                                                            "7"));
+        typed += u'7';
+        EXPECT_EQ(line(), typed);
+        clock->advance(1);
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+        // What was chosen; a text field's case typed nothing into the field here.
+        const QString chosen = enter ? modal.afterEnter : modal.afterEscape;
+        EXPECT_EQ(outcome().section(u' ', 0, 0), chosen.section(u' ', 0, 0));
+    }
+}
+
 using Fixture = KeysUnderPresentedScreens;
 
 INSTANTIATE_TEST_SUITE_P(
