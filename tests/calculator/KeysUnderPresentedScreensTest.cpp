@@ -81,7 +81,16 @@ public:
 };
 
 class EachModal : public KeysUnderPresentedScreens,
-                  public ::testing::WithParamInterface<ModalCase> {};
+                  public ::testing::WithParamInterface<ModalCase> {
+protected:
+    // The modal thing of the case, up and settled, with nothing chosen yet.
+    void presentIt() {
+        choices.clear();
+        GetParam().present(*this);
+        clock->advance(1);
+        ASSERT_NE(screen->presentedViewController(), nullptr) << "it is up";
+    }
+};
 
 // "7*8" and then Enter or Escape typed into the window while the modal thing is up: the line
 // and the history stay as they were, the key chooses for the modal thing, and once it is gone
@@ -90,10 +99,7 @@ TEST_P(EachModal, TakesTheKeysTypedWhileItIsUp) {
     const ModalCase& modal = GetParam();
     for (const bool enter : {true, false}) {
         SCOPED_TRACE(enter ? "Enter" : "Escape");
-        choices.clear();
-        modal.present(*this);
-        clock->advance(1);
-        ASSERT_NE(screen->presentedViewController(), nullptr) << "it is up";
+        ASSERT_NO_FATAL_FAILURE(presentIt());
         typeIntoWindow(window.get(), enter ? QStringLiteral("7*8\n") : QStringLiteral("7*8\x1b"));
         clock->advance(1);
         EXPECT_EQ(line(), "");
@@ -112,13 +118,9 @@ TEST_P(EachModal, TheKeyAfterTheClosingOneIsTheCalculators) {
     QString typed;
     for (const bool enter : {true, false}) {
         SCOPED_TRACE(enter ? "Enter" : "Escape");
-        choices.clear();
-        modal.present(*this);
-        clock->advance(1);
-        ASSERT_NE(screen->presentedViewController(), nullptr) << "it is up";
-        typeIntoWindow(window.get(), enter ? QStringLiteral("\n7")
-                                           : QStringLiteral("\x1b"
-                                                            "7"));
+        ASSERT_NO_FATAL_FAILURE(presentIt());
+        typeIntoWindow(window.get(),
+                       (enter ? QStringLiteral("\n") : QStringLiteral("\x1b")) + u'7');
         typed += u'7';
         EXPECT_EQ(line(), typed);
         clock->advance(1);
