@@ -211,7 +211,8 @@ TEST(SystemClock, EventLoopRunsDueWorkInDeadlineOrder) {
     Scheduler scheduler(std::make_shared<SystemClock>());
     QStringList ran;
     QEventLoop loop;
-    scheduler.runAfter(0.002, [&] {
+    // Far enough ahead that "soon", asked for next, is due first even in a slow build.
+    scheduler.runAfter(0.1, [&] {
         ran << "later";
         loop.quit();
     });
