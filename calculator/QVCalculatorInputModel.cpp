@@ -382,6 +382,8 @@ QVCalculatorInputModel::computeParluneInputText(const QString& text,
 
 void QVCalculatorInputModel::updateParluneResultDisplay() {
     textToDisplay_ = displayStrFromParluneCurrentInputStack();
+    bool storesLine = false;
+    std::optional<double> lineValue;
     switch (lastParluneInputStringType()) {
     case InputStringTypeEmpty:
         resultStr_ = kZero;
@@ -392,9 +394,10 @@ void QVCalculatorInputModel::updateParluneResultDisplay() {
     case InputStringTypeOperator: {
         const QString formula = computeStrFromParluneCurrentInputStatck();
         const std::optional<double> value = computeParluneInputText(formula, nullptr);
-        if (lastParluneInputString() == kEnter)
-            finishLine(value, formula);
-        else if (value)
+        if (lastParluneInputString() == kEnter) {
+            storesLine = finishLine(value, formula);
+            lineValue = value;
+        } else if (value)
             // An unfinished line keeps showing its last good result.
             resultStr_ = NSString::decimalNumberParluneWithNSNumber(*value);
         break;
@@ -403,11 +406,17 @@ void QVCalculatorInputModel::updateParluneResultDisplay() {
         break;
     }
     show();
+    // Storing and listing the line take longer than a frame: the person sees the result first.
+    if (storesLine) {
+        if (outputs_.drawNow)
+            outputs_.drawNow();
+        storeCalculation(lineValue);
+    }
 }
 
 // A line ended by "=": its result or the error text, the result speech and the offline tip;
-// the line is stored unless it repeats the line ended last.
-void QVCalculatorInputModel::finishLine(std::optional<double> value, const QString& formula) {
+// the line is to be stored unless it repeats the line ended last.
+bool QVCalculatorInputModel::finishLine(std::optional<double> value, const QString& formula) {
     if (value) {
         resultStr_ = NSString::decimalNumberParluneWithNSNumber(*value);
         if (soundSwitchAllows()) {
@@ -427,9 +436,9 @@ void QVCalculatorInputModel::finishLine(std::optional<double> value, const QStri
     } else {
         resultStr_ = NSString::kResultErrorText;
     }
-    if (formula != lastFormulaStr_)
-        storeCalculation(value);
+    const bool stores = formula != lastFormulaStr_;
     lastFormulaStr_ = formula;
+    return stores;
 }
 
 void QVCalculatorInputModel::storeCalculation(const std::optional<double>& value) {

@@ -7,6 +7,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/OnceGuard.h"
 #include "platform/foundation/SharedSelf.h"
+#include "platform/ui/View.h"
 
 #include <QDateTime>
 #include <QString>
@@ -55,6 +56,9 @@ public:
         std::function<void(const QString& message)> showTip;
         // The result is spoken 0.25 s from now; what `resultStr` holds then is what is spoken.
         std::function<void()> resultSpeechScheduled;
+        // Draws the screen as it is shown now: the result of "=" is on screen before its line
+        // is stored and listed.
+        std::function<void()> drawNow;
     };
 
     // A model in the state of a freshly loaded screen: nothing typed, the result "0". The
@@ -154,7 +158,8 @@ private:
     bool followsSoundSwitch() const { return screen_ == Screen::Themed; }
     bool soundSwitchAllows() const;
     void playKeySound(const QString& key) const;
-    void finishLine(std::optional<double> value, const QString& formula);
+    // Sets the result of a line ended by "="; true when the line is to be stored.
+    bool finishLine(std::optional<double> value, const QString& formula);
     void storeCalculation(const std::optional<double>& value);
     // Stores a finished line; one kept out by a lock is tried again shortly, for a while.
     void saveRow(const ComputeHistory& row, int attempt);
@@ -192,5 +197,7 @@ QVCalculatorInputModel::outputsTo(CalculatorScreen* screen,
                                   shown.showTipViewWithMessage(message);
                               }),
         .resultSpeechScheduled = {},
+        .drawNow = whileAlive(
+            screen, [](CalculatorScreen& shown) { platform::View::displayNow(shown.view()); }),
     };
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusFrame>
 #include <QPalette>
@@ -159,6 +160,11 @@ void View::arrangeInReadingOrder(QWidget* view) {
     // A focus frame stays over its control.
     for (QFocusFrame* frame : view->findChildren<QFocusFrame*>(Qt::FindDirectChildrenOnly))
         frame->raise();
+}
+
+void View::displayNow(QWidget* view) {
+    // Widgets ask their window to be drawn with one posted request; it is handled here instead.
+    QCoreApplication::sendPostedEvents(view->window(), QEvent::UpdateRequest);
 }
 
 void View::setBackgroundColor(QWidget* view, const QColor& color) {

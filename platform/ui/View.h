@@ -39,6 +39,10 @@ public:
     // views whose children do not overlap (rows, grid items).
     static void arrangeInReadingOrder(QWidget* view);
 
+    // Draws now what waits to be drawn in the view's window, instead of once control is back in
+    // the event loop: what a person is to see before slower work that follows.
+    static void displayNow(QWidget* view);
+
     // Fills the view with the colour; a fully transparent colour (clear) paints nothing.
     static void setBackgroundColor(QWidget* view, const QColor& color);
     static QColor backgroundColor(const QWidget* view);

@@ -1,12 +1,14 @@
 #include "calculator/CalculatorKeyboard.h"
 #include "KeyboardScreenFixture.h"
 #include "calculator/CalculatorKeys.h"
+#include "calculator/CalculatorNotifications.h"
 #include "calculator/QVTimeApplication.h"
 #include "platform/foundation/Pasteboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SyntheticTouch.h"
+#include "support/DrawnOnScreen.h"
 #include "support/WindowKeyboard.h"
 
 #include <QAccessible>
@@ -62,6 +64,37 @@ TEST_P(BothScreens, EveryButtonHasAnAccessibleNameAndTheResultIsReadOut) {
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->text(QAccessible::Name), "42");
     EXPECT_EQ(result->text(QAccessible::Description), "Result");
+}
+
+// Storing and listing a finished line take longer than a frame: by the time the line is stored,
+// its result and the line ended by "=" are already drawn on the screen.
+TEST_P(BothScreens, TheResultOfAnEqualIsOnScreenBeforeItsLineIsStored) {
+    struct Seen {
+        QString line;
+        QString result;
+        int lineDrawnOtherwise = -1;
+        int resultDrawnOtherwise = -1;
+    };
+    std::optional<Seen> seen;
+    int token = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &token, kComputeHistoryDidChangeNotification, [&](const platform::Notification&) {
+            auto* typed = find<QLabel>(QStringLiteral("formulaLine"));
+            seen = Seen{typed->text(), resultLabel()->text(), pixelsDrawnOtherwise(typed),
+                        pixelsDrawnOtherwise(resultLabel())};
+        });
+    typeIntoWindow(window.get(), QStringLiteral("5+"));
+    clock->advance(CalculatorKeyboard::kPressedSeconds);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(resultLabel()->text(), "5");
+    typeIntoWindow(window.get(), QStringLiteral("\n"));
+    platform::NotificationCenter::defaultCenter().removeObserver(&token);
+    ASSERT_TRUE(seen.has_value()) << "the line is stored";
+    EXPECT_EQ(seen->line, "5+5=");
+    EXPECT_EQ(seen->result, "10");
+    EXPECT_EQ(seen->lineDrawnOtherwise, 0);
+    EXPECT_EQ(seen->resultDrawnOtherwise, 0);
+    EXPECT_EQ(stored(), QStringList{"5+5=10"});
 }
 
 // A 24-digit result is drawn whole, or shortened with an ellipsis, within the label, at the

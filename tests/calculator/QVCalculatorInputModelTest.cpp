@@ -58,6 +58,7 @@ protected:
             .showResult = [&seen](const QString& result) { seen.result = result; },
             .showTip = [&seen](const QString& tip) { seen.tips.append(tip); },
             .resultSpeechScheduled = [&seen] { ++seen.speechScheduled; },
+            .drawNow = {},
         });
         return made;
     }
