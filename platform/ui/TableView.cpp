@@ -10,7 +10,6 @@
 #include "platform/ui/View.h"
 
 #include <QMenu>
-#include <QPropertyAnimation>
 #include <QScrollBar>
 
 namespace platform {
@@ -384,6 +383,14 @@ void TableView::scrollContentsBy(int dx, int dy) {
     layoutVisibleRows();
 }
 
+bool TableView::focusNextPrevChild(bool next) {
+    // A row that scrolls out of view with the focus hands it on; the list does not scroll back
+    // to show where it went.
+    if (layingOut_)
+        return QWidget::focusNextPrevChild(next);
+    return QScrollArea::focusNextPrevChild(next);
+}
+
 bool TableView::liesOverOneColour() const {
     const QRect area(canvas_->parentWidget()->mapTo(window(), QPoint()), viewport()->size());
     for (const QWidget* view = canvas_->parentWidget(); view; view = view->parentWidget()) {
@@ -418,12 +425,8 @@ bool TableView::liesOverOneColour() const {
     return false;
 }
 
-void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position,
-                                       bool animated) {
-    if (rectForRowAtIndexPath(indexPath).isEmpty())
-        return;
+int TableView::scrollTarget(const IndexPath& indexPath, ScrollPosition position, int from) {
     const int view = viewport()->height();
-    const int current = verticalScrollBar()->value();
     const auto targetFor = [&](const QRect& row) {
         switch (position) {
         case ScrollPosition::Top:
@@ -433,13 +436,13 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
         case ScrollPosition::Bottom:
             return row.bottom() + 1 - view + inset_.bottom();
         case ScrollPosition::None:
-            if (row.top() < current)
+            if (row.top() < from)
                 return row.top();
-            if (row.bottom() + 1 > current + view)
+            if (row.bottom() + 1 > from + view)
                 return row.bottom() + 1 - view;
             break;
         }
-        return current;
+        return from;
     };
     // The rows shown there are measured first, so that the list stops where it was asked to.
     int target = targetFor(rectForRowAtIndexPath(indexPath));
@@ -451,7 +454,15 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
     }
     if (measured)
         layoutVisibleRows();
-    target = qBound(0, target, verticalScrollBar()->maximum());
+    return qBound(0, target, verticalScrollBar()->maximum());
+}
+
+void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position,
+                                       bool animated) {
+    if (rectForRowAtIndexPath(indexPath).isEmpty())
+        return;
+    const int current = verticalScrollBar()->value();
+    const int target = scrollTarget(indexPath, position, current);
     const quint64 generation = ++scrollGeneration_;
     // Nothing to move, or a list not on screen yet, whose motion nobody would see: no animation
     // to drive frame after frame (and no rows to read on the way).
@@ -459,18 +470,40 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
         verticalScrollBar()->setValue(target);
         return;
     }
-    auto* motion = new QPropertyAnimation(verticalScrollBar(), "value", this);
-    motion->setDuration(static_cast<int>(kScrollSeconds * 1000));
-    motion->setEndValue(target);
-    motion->start(QAbstractAnimation::DeleteWhenStopped);
+    // Every frame costs the window a round of drawing: the rows move at least
+    // kScrollStepPixels a frame, at kMaxScrollFramesPerSecond at most.
+    const int frames = qBound(1, qAbs(target - current) / kScrollStepPixels,
+                              int(kScrollSeconds * kMaxScrollFramesPerSecond));
+    const ScrollMotion motion{indexPath, position, current, frames, Scheduler::shared().uptime(),
+                              generation};
+    scrollFrame(motion, 1);
     QPointer<TableView> self(this);
-    QPointer<QPropertyAnimation> tracked(motion);
-    Scheduler::shared().runAfter(kScrollSeconds, [self, tracked, target, generation] {
-        if (tracked)
-            tracked->stop();
-        if (self && self->scrollGeneration_ == generation)
-            self->verticalScrollBar()->setValue(target);
+    Scheduler::shared().runAfter(kScrollSeconds, [self, motion] {
+        if (self && self->scrollGeneration_ == motion.generation)
+            self->moveTowards(motion, motion.frames);
     });
+}
+
+void TableView::scrollFrame(const ScrollMotion& motion, int frame) {
+    if (frame >= motion.frames)
+        return;
+    QPointer<TableView> self(this);
+    const double due = motion.start + kScrollSeconds * frame / motion.frames;
+    Scheduler::shared().runAfter(due - Scheduler::shared().uptime(), [self, motion, frame] {
+        if (!self || self->scrollGeneration_ != motion.generation)
+            return;
+        self->moveTowards(motion, frame);
+        self->scrollFrame(motion, frame + 1);
+    });
+}
+
+void TableView::moveTowards(const ScrollMotion& motion, int frame) {
+    if (rectForRowAtIndexPath(motion.row).isEmpty())
+        return;
+    // Rows measured as they come into view may move the row: every frame aims anew.
+    const int target = scrollTarget(motion.row, motion.position, motion.from);
+    verticalScrollBar()->setValue(motion.from +
+                                  qRound(double(target - motion.from) * frame / motion.frames));
 }
 
 TableViewCell* TableView::cellForRowAtIndexPath(const IndexPath& indexPath) const {

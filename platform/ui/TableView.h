@@ -102,6 +102,11 @@ public:
     static constexpr double kLongPressSeconds = 0.5;
     static constexpr double kDeselectSeconds = 0.25;
     static constexpr double kScrollSeconds = 0.3;
+    // An animated scroll moves the rows by whole steps of at least this many pixels, at most
+    // kMaxScrollFramesPerSecond times a second: a row's height takes ten steps of two pixels,
+    // which the eye follows as smoothly as twenty steps of one.
+    static constexpr int kScrollStepPixels = 2;
+    static constexpr double kMaxScrollFramesPerSecond = 60;
 
     explicit TableView(Style style = Style::Plain, QWidget* parent = nullptr);
     ~TableView() override;
@@ -164,6 +169,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class TableViewCell;
@@ -201,6 +207,24 @@ private:
         int footerHeight = 0;
         QString footerTitle;
     };
+
+    // An animated scroll that brings a row to a place in evenly spaced frames, from an offset
+    // and an uptime of the scheduler.
+    struct ScrollMotion {
+        IndexPath row;
+        ScrollPosition position = ScrollPosition::None;
+        int from = 0;
+        int frames = 1;
+        double start = 0;
+        quint64 generation = 0;
+    };
+    // Where the list stops to show the row at the position, its rows there measured; `from` is
+    // where it starts, which a row already in view keeps.
+    int scrollTarget(const IndexPath& indexPath, ScrollPosition position, int from);
+    // Schedules the motion's frames from `frame` on, all but the last (its end, set on its own
+    // after the whole duration); a later scroll ends it.
+    void scrollFrame(const ScrollMotion& motion, int frame);
+    void moveTowards(const ScrollMotion& motion, int frame);
 
     void computeLayout();
     // Places the sections, the table's header and footer and sizes the content after a change

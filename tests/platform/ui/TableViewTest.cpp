@@ -297,6 +297,35 @@ TEST_F(Tables, RowsOfTheirOwnHeightsLieEdgeToEdgeWhereverTheListIsScrolledTo) {
     EXPECT_EQ(table->contentOffset().y(), table->rectForRowAtIndexPath({0, 300}).top());
 }
 
+// Rows measured as an animated scroll brings them into view move the rows below them, and the row
+// with the keyboard focus leaves the view on the way: the scroll, seen frame by frame, still ends
+// with the row where it was asked to stand.
+TEST_F(Tables, AnAnimatedScrollOverRowsOfTheirOwnHeightsEndsOnItsRow) {
+    rows.rows = {numbered(1000)};
+    rows.height = 20;
+    rows.tallEvery = 3;
+    table->reloadData();
+    table->cellForRowAtIndexPath({0, 1})->setFocus();
+    AnimationFrames frames;
+    for (const int row : {80, 40, 400}) {
+        table->scrollToRowAtIndexPath({0, row}, TableView::ScrollPosition::Bottom, true);
+        for (int frame = 0; frame * AnimationFrames::kFrameMs <= 1000 * TableView::kScrollSeconds;
+             ++frame) {
+            frames.step();
+            advance(AnimationFrames::kFrameMs / 1000.0);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(table->contentOffset().y() + table->viewport()->height(),
+                  table->rectForRowAtIndexPath({0, row}).bottom() + 1)
+            << "row " << row;
+        const TableViewCell* shown = table->cellForRowAtIndexPath({0, row});
+        ASSERT_NE(shown, nullptr) << "row " << row;
+        EXPECT_EQ(shown->geometry().bottom() + 1 - table->contentOffset().y(),
+                  table->viewport()->height())
+            << "row " << row;
+    }
+}
+
 TEST_F(Tables, ScrolledRowsAreDrawnOverWhatLiesBeneathTheList) {
     rows.rows = {numbered(200)};
     rows.height = 30;
@@ -361,6 +390,7 @@ TEST_F(Tables, ScrolledRowsAreDrawnOverWhatLiesBeneathTheList) {
         for (int frame = 0; frame * AnimationFrames::kFrameMs <= 1000 * TableView::kScrollSeconds;
              ++frame) {
             frames.step();
+            advance(AnimationFrames::kFrameMs / 1000.0);
             QCoreApplication::processEvents();
             expectDrawnAsItIs(QStringLiteral("frame %1").arg(frame));
         }
