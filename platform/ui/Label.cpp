@@ -51,17 +51,20 @@ Label::VerticalAlignment Label::textVerticalAlignment() const {
 
 void Label::setNumberOfLines(int lines) {
     lines_ = lines;
+    fit_.reset();
     setWordWrap(lines != 1);
     update();
 }
 
 void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
     adjusts_ = adjusts;
+    fit_.reset();
     update();
 }
 
 void Label::setMinimumScaleFactor(double factor) {
     minimumScale_ = qBound(0.0, factor, 1.0);
+    fit_.reset();
     update();
 }
 
@@ -71,6 +74,7 @@ double Label::effectiveFontSize() const {
 
 void Label::setLineBreakMode(Qt::TextElideMode mode) {
     lineBreakMode_ = mode;
+    fit_.reset();
     update();
 }
 
@@ -135,6 +139,17 @@ QFont Label::fittedFont() const {
     return f;
 }
 
+const Label::Fit& Label::fit() const {
+    const QString full = text();
+    const QSize size = contentsRect().size();
+    if (!fit_ || fit_->text != full || fit_->size != size || fit_->alignment != alignment() ||
+        fit_->font != font()) {
+        const QFont fitted = fittedFont();
+        fit_ = Fit{full, font(), size, alignment(), fitted, shortened(fitted)};
+    }
+    return *fit_;
+}
+
 QString Label::shownText() const {
     QString full = text();
     // No glyph is narrower than a quarter of a pixel, so this many characters more than cover
@@ -183,15 +198,19 @@ double Label::lineWidth() const {
 
 void Label::paintEvent(QPaintEvent* event) {
     const QString shown = shownText();
+    // Nothing to draw, so no painter either: a row's unused labels, every frame it scrolls by.
+    if (shown.isEmpty())
+        return;
     const bool shortens = lineBreakMode_ != Qt::ElideNone && lines_ == 1;
     const bool pieces = lines_ == 1 && shown.size() > kPieceLength && !shortens;
     QPainter painter(this);
-    const QFont font = fittedFont();
+    const Fit& fitted = fit();
+    const QFont& font = fitted.fitted;
     painter.setFont(font);
     painter.setPen(textColor());
     const QRect area = contentsRect();
     if (!pieces) {
-        drawLaidOut(painter, area, shortens ? shortened(font) : shown, font);
+        drawLaidOut(painter, area, shortens ? fitted.shown : shown, font);
         return;
     }
     // A long line (one far wider than the view that scrolls it, say) is drawn piece by piece,

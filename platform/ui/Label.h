@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -59,8 +60,22 @@ protected:
     QString shownText() const;
 
 private:
+    // The font a one-line text is drawn in and that text, shortened where it does not fit.
+    struct Fit {
+        QString text;
+        QFont font;
+        QSize size;
+        Qt::Alignment alignment;
+        QFont fitted;
+        QString shown;
+    };
+
     QFont fittedFont() const;
     QString shortened(const QFont& font) const;
+    // fittedFont() and shortened() of the label as it is, worked out again only when its text,
+    // font, size or alignment changed: a label is drawn far more often than those change (a row
+    // that scrolls by is drawn a strip at a time).
+    const Fit& fit() const;
     // Draws `text` in `area` as aligned, from a layout kept while text, font and width stay.
     void drawLaidOut(QPainter& painter, const QRect& area, const QString& text, const QFont& font);
 
@@ -72,6 +87,7 @@ private:
     bool adjusts_ = false;
     double minimumScale_ = 0;
     Qt::TextElideMode lineBreakMode_ = Qt::ElideNone;
+    mutable std::optional<Fit> fit_;
     mutable QFont measuredFont_;
     mutable QHash<QString, double> pieceWidths_;
     KeptTextLayout layout_;

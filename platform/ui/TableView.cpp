@@ -336,12 +336,17 @@ bool TableView::measureRowsBetween(int top, int bottom) {
 void TableView::placeRowsInView() {
     const int top = verticalScrollBar()->value();
     const int bottom = top + viewport()->height();
+    // Rows that keep their places keep their order too: a scroll step that brings no row in or
+    // out leaves the reading order as it is.
+    bool moved = false;
     for (auto it = visible_.begin(); it != visible_.end();) {
         const QRect frame = rectForRowAtIndexPath(it->first);
         if (frame.isEmpty() || frame.bottom() < top || frame.top() > bottom) {
             recycle(it->second);
             it = visible_.erase(it);
+            moved = true;
         } else {
+            moved = moved || it->second->geometry() != frame;
             it->second->setGeometry(frame);
             ++it;
         }
@@ -362,8 +367,10 @@ void TableView::placeRowsInView() {
         cell->setSelected(selected_ == indexPath);
         cell->show();
         visible_[indexPath] = cell;
+        moved = true;
     });
-    View::arrangeInReadingOrder(canvas_);
+    if (moved)
+        View::arrangeInReadingOrder(canvas_);
 }
 
 void TableView::resizeEvent(QResizeEvent* event) {
@@ -504,6 +511,8 @@ void TableView::moveTowards(const ScrollMotion& motion, int frame) {
     const int target = scrollTarget(motion.row, motion.position, motion.from);
     verticalScrollBar()->setValue(motion.from +
                                   qRound(double(target - motion.from) * frame / motion.frames));
+    // The frame goes out on this wake-up of the event loop, not on one more.
+    View::displayNow(this);
 }
 
 TableViewCell* TableView::cellForRowAtIndexPath(const IndexPath& indexPath) const {
