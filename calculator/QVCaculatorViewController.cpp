@@ -24,6 +24,7 @@
 #include "shell/QVRateForAskManager.h"
 #include "shell/QVSettingsViewController.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -59,6 +60,7 @@ constexpr int kKeyColumns = 4;
 constexpr int kKeyRows = 5;
 // The keypad's background shows between the keys as thin lines.
 constexpr int kKeyGap = 1;
+constexpr qsizetype kMaxTintedImages = 32;
 
 // How a key is skinned and what it does. Digit-group keys (digits, point, "%") take the number
 // colours; the others the operator colours.
@@ -82,8 +84,18 @@ const std::array<KeySpec, kKeyColumns * kKeyRows>& keySpecs() {
     return specs;
 }
 
-// A template picture in one colour: the shape of the named image, filled with `color`.
+// A template picture in one colour: the shape of the named image, filled with `color`. Each is
+// made once and kept: the screen lays itself out several times before its first frame, and
+// again at every change of skin or window size.
 platform::Image tintedImage(const char* name, const QColor& color, QSizeF points) {
+    static QHash<QString, platform::Image> made;
+    const QString key = QStringLiteral("%1 %2 %3 %4")
+                            .arg(QLatin1String(name))
+                            .arg(color.rgba())
+                            .arg(points.width())
+                            .arg(points.height());
+    if (const auto found = made.constFind(key); found != made.constEnd())
+        return *found;
     const platform::Image shape = platform::Image::named(QString::fromLatin1(name));
     if (shape.isNull() || points.isEmpty())
         return shape;
@@ -94,7 +106,10 @@ platform::Image tintedImage(const char* name, const QColor& color, QSizeF points
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(QRectF(QPointF(), points), color);
     painter.end();
-    return platform::Image::fromPixmap(pixmap);
+    // A window resized by hand makes a new size at every step: only the latest are kept.
+    if (made.size() >= kMaxTintedImages)
+        made.clear();
+    return *made.insert(key, platform::Image::fromPixmap(pixmap));
 }
 
 double bounded(double value, double low, double high) {
