@@ -196,10 +196,14 @@ QStringList Bundle::preferredLocalizations() const {
 
 QString Bundle::localizedString(const QString& key, const QString& value,
                                 const QString& table) const {
-    const QString path =
-        pathForResource(table.isEmpty() ? QStringLiteral("Localizable") : table, "strings");
-    if (!path.isEmpty()) {
-        const QHash<QString, QString>& strings = stringsTable(path);
+    return stringInTable(
+        pathForResource(table.isEmpty() ? QStringLiteral("Localizable") : table, "strings"), key,
+        value);
+}
+
+QString Bundle::stringInTable(const QString& tablePath, const QString& key, const QString& value) {
+    if (!tablePath.isEmpty()) {
+        const QHash<QString, QString>& strings = stringsTable(tablePath);
         const auto it = strings.constFind(key);
         if (it != strings.constEnd())
             return *it;

@@ -55,6 +55,10 @@ public:
     // `value` when the key is missing, or the key itself when `value` is empty too.
     QString localizedString(const QString& key, const QString& value = {},
                             const QString& table = {}) const;
+    // The same from the strings file at `tablePath` (as pathForResource answers it; an empty
+    // path is no table).
+    static QString stringInTable(const QString& tablePath, const QString& key,
+                                 const QString& value = {});
 
     QVariant infoValue(const QString& key) const;
     QString bundleIdentifier() const;

@@ -26,10 +26,14 @@ QString preferredLanguage() {
 } // namespace
 
 QString LocalizedTexts::text(const QString& key, const QString& defaultValue) {
-    if (!chosen_)
-        chosen_ = choose();
-    const QString text = chosen_->localizedString(key, defaultValue);
-    return Bundle::main().localizedString(key, text);
+    if (!tables_) {
+        const QString table = QStringLiteral("Localizable");
+        const QString type = QStringLiteral("strings");
+        tables_ = Tables{choose().pathForResource(table, type),
+                         Bundle::main().pathForResource(table, type)};
+    }
+    const QString text = Bundle::stringInTable(tables_->chosen, key, defaultValue);
+    return Bundle::stringInTable(tables_->main, key, text);
 }
 
 QString systemText(const char* key) {
