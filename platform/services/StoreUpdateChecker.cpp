@@ -102,8 +102,14 @@ void StoreUpdateChecker::checkVersion() {
                 return;
             }
             const StoreAppReading reading = StoreApp::fromReply(response.data);
-            if (reading.error) {
-                qCInfo(lcParlune).noquote() << "update checker:" << reading.error->description;
+            // The versions decide whether to offer an update: one that cannot be read is no
+            // answer.
+            std::optional<Error> error = reading.error;
+            if (!error && reading.app)
+                error = reading.app->unreadable(
+                    {StoreApp::kVersionField, StoreApp::kMinimumOsVersionField});
+            if (error) {
+                qCInfo(lcParlune).noquote() << "update checker:" << error->description;
                 return;
             }
             defaults().setDate(QString::fromLatin1(kStoreUpdateCheckerLastCheckKey),
