@@ -33,4 +33,6 @@ public:
 
 private:
     std::shared_ptr<KelvorAdvertiseController> network_;
+    // A preload refused because the client had not started waits until it has.
+    bool interstitialWaitsForStart_ = false;
 };
