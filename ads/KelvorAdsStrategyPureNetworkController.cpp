@@ -10,7 +10,7 @@ KelvorAdsStrategyPureNetworkController::KelvorAdsStrategyPureNetworkController(
 }
 
 bool KelvorAdsStrategyPureNetworkController::canServeInterstitial() const {
-    return network_->canInterstialShow() || network_->canLoadAds();
+    return network_->canInterstialShow() || network_->canLoadAdsOnceStarted();
 }
 
 void KelvorAdsStrategyPureNetworkController::initConfigureInfo() {

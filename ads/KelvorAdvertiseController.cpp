@@ -133,6 +133,10 @@ bool KelvorAdvertiseController::canLoadAds() const {
     return isConfigureSetDone_ && !isClickCountTooMany();
 }
 
+bool KelvorAdvertiseController::canLoadAdsOnceStarted() const {
+    return (isConfigureSetDone_ || (startRunning_ && !startFailed_)) && !isClickCountTooMany();
+}
+
 void KelvorAdvertiseController::fetchBannerViewInViewController(const ScreenController& controller,
                                                                 BannerCompletion complete) {
     handler_ = std::move(complete);

@@ -77,6 +77,9 @@ public:
     // The client has started and the click limit leaves room: a network where either fails
     // refuses every load, whatever the connection.
     bool canLoadAds() const;
+    // The click limit leaves room and the client has started or is still on its first start:
+    // a network that refuses loads for the moment only.
+    bool canLoadAdsOnceStarted() const;
 
     // Asks for a banner; `complete` receives the container at once when one is loaded, else
     // later from the subclass when the banner arrives or fails.
