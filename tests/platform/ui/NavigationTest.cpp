@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QTest>
+#include <cmath>
 
 using platform::BarButtonItem;
 using platform::NavigationController;
@@ -144,6 +145,44 @@ TEST_F(Navigation, BarItemsAreReadAndTabbedLeftToRight) {
             tabbed << nameOf(QApplication::focusWidget());
         }
         EXPECT_EQ(tabbed, c.expected) << "as Tab moves through the bar";
+        navigation->popViewController(false);
+        advance(1);
+    }
+}
+
+TEST_F(Navigation, TitleIsCentredWhereItFitsThenMovesAsideThenShrinks) {
+    platform::NavigationBar* bar = navigation->navigationBar();
+    platform::Label* title = bar->titleLabel();
+    const struct {
+        const char* name;
+        const char* title;
+        bool centred;
+        bool fullSize;
+        bool whole;
+    } cases[] = {
+        {"short", "Sounds", true, true, true},
+        {"longer than the room the back button leaves on its right", "History of calculations",
+         false, true, true},
+        {"longer than the room between the items", "History of the calculations", false, false,
+         true},
+        {"far too long", "History of every calculation made so far", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto detail = std::make_shared<ViewController>();
+        detail->setTitle(c.title);
+        detail->navigationItem()->setRightBarButtonItem(BarButtonItem::withTitle("Edit", [] {}));
+        navigation->pushViewController(detail, false);
+        advance(1);
+        const double middle = title->x() + title->width() / 2.0;
+        EXPECT_EQ(std::abs(middle - bar->width() / 2.0) <= 1, c.centred) << middle;
+        EXPECT_EQ(title->effectiveFontSize() == 17, c.fullSize) << title->effectiveFontSize();
+        EXPECT_GE(title->effectiveFontSize(), 17 * 0.6);
+        EXPECT_EQ(title->displayedText() == title->text(), c.whole);
+        EXPECT_LE(title->displayedTextWidth(), title->width());
+        for (QWidget* button : {static_cast<QWidget*>(bar->backButton()),
+                                static_cast<QWidget*>(bar->rightButtons().value(0))})
+            EXPECT_FALSE(title->geometry().intersects(button->geometry()));
         navigation->popViewController(false);
         advance(1);
     }
