@@ -45,8 +45,6 @@ HistorysByClearTimeViewController::deleteConfirmationAlert(const QString& clearT
 
 void HistorysByClearTimeViewController::viewDidLoad() {
     KelvorBaseViewController::viewDidLoad();
-    // The group's time names the screen, as it named the row that opened it.
-    setTitle(clearTime_);
     const auto run = [this](void (HistorysByClearTimeViewController::*action)()) {
         return platform::whileAlive(this, std::mem_fn(action));
     };

@@ -181,7 +181,15 @@ bool Button::withPaintDeferred(const std::function<void()>& handle) {
     // The click's action may close the screen the button stands on and delete the button;
     // then nothing of it is touched again.
     const QPointer<Button> alive(this);
+    // Nor does a button without updates ask for the place it leaves to be drawn again when
+    // the action hides, moves or deletes it (a bar whose items change); its parent is asked.
+    const QPointer<QWidget> parent = parentWidget();
+    const QRect place = geometry();
+    const bool shown = isVisible();
     handle();
+    if (shown && parent &&
+        (!alive || !isVisible() || parentWidget() != parent || geometry() != place))
+        parent->update(place);
     if (!alive)
         return false;
     setUpdatesEnabled(true);

@@ -11,7 +11,9 @@
 
 #include <QMenu>
 #include <QPropertyAnimation>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <utility>
 
 namespace platform {
 
@@ -120,9 +122,10 @@ QPoint TableView::contentOffset() const {
 
 void TableView::reloadData() {
     const std::optional<IndexPath> focused = focusedRow();
-    for (const auto& [indexPath, cell] : visible_)
+    // Walked apart from the list's own map, which nothing a hidden cell sets off can change then.
+    const std::map<IndexPath, TableViewCell*> shown = std::exchange(visible_, {});
+    for (const auto& [indexPath, cell] : shown)
         recycle(cell);
-    visible_.clear();
     selected_.reset();
     editing_.reset();
     computeLayout();
@@ -133,10 +136,8 @@ void TableView::reloadData() {
 void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation) {
     const std::optional<IndexPath> focused = focusedRow();
     for (const IndexPath& indexPath : indexPaths)
-        if (auto found = visible_.find(indexPath); found != visible_.end()) {
-            recycle(found->second);
-            visible_.erase(found);
-        }
+        if (auto leaving = visible_.extract(indexPath))
+            recycle(leaving.mapped());
     computeLayout();
     layoutVisibleRows();
     focusRow(focused);
@@ -159,7 +160,16 @@ void TableView::reloadSections(const QList<int>& sections, RowAnimation animatio
 }
 
 void TableView::recycle(TableViewCell* cell) {
+    // A cell that holds the focus, or a control in it, sends the focus on as it hides.
+    const QScopedValueRollback<bool> aside(puttingAside_, true);
     pool_.recycle(cell);
+}
+
+bool TableView::focusNextPrevChild(bool next) {
+    // The focus sent on by a cell being put aside does not scroll the list to where it went:
+    // the list would jump, and lay its rows out again while it is still putting them aside.
+    return puttingAside_ ? QWidget::focusNextPrevChild(next)
+                         : QScrollArea::focusNextPrevChild(next);
 }
 
 void TableView::RowHeights::reset(int count, int estimate) {

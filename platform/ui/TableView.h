@@ -164,6 +164,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class TableViewCell;
@@ -249,6 +250,7 @@ private:
     QPointer<QMenu> contextMenu_;
     quint64 scrollGeneration_ = 0;
     bool layingOut_ = false;
+    bool puttingAside_ = false;
 };
 
 } // namespace platform
