@@ -243,9 +243,10 @@ void OXLOClassicCalcViewController::buildViews() {
     resultLabel_->setTextColor(kLedInk);
     resultLabel_->setAdjustsFontSizeToFitWidth(true);
     resultLabel_->setMinimumScaleFactor(kResultMinimumScale);
-    // Past its smallest size a result loses its last digits behind a shortening mark, never its
-    // first ones unseen.
+    // Past its smallest size a number shows its leading digits and its power of ten, so it
+    // never reads as a smaller one; other text loses its end behind a mark.
     resultLabel_->setLineBreakMode(Qt::ElideRight);
+    resultLabel_->setShowsLongNumbersWithExponent(true);
 
     topHistoryPlaceholderView_ = new QWidget(contentView_);
     historyRecordPlaceholderView_ = new QWidget(contentView_);

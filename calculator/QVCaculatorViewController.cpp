@@ -221,9 +221,10 @@ void QVCaculatorViewController::buildViews() {
     resultLabel_->setTextAlignment(Qt::AlignRight);
     resultLabel_->setAdjustsFontSizeToFitWidth(true);
     resultLabel_->setMinimumScaleFactor(kResultMinimumScale);
-    // Past its smallest size a result loses its last digits behind an ellipsis, never its
-    // first ones unseen.
+    // Past its smallest size a number shows its leading digits and its power of ten, so it
+    // never reads as a smaller one; other text loses its end behind a mark.
     resultLabel_->setLineBreakMode(Qt::ElideRight);
+    resultLabel_->setShowsLongNumbersWithExponent(true);
 
     keyboardView_ = new QWidget(contentView_);
     for (const KeySpec& spec : keySpecs()) {

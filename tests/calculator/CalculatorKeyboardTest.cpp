@@ -64,23 +64,19 @@ TEST_P(BothScreens, EveryButtonHasAnAccessibleNameAndTheResultIsReadOut) {
     EXPECT_EQ(result->text(QAccessible::Description), "Result");
 }
 
-// A 24-digit result is drawn whole, or shortened with an ellipsis, within the label, at the
-// window's size and in a window too narrow for it.
+// A 24-digit result is drawn whole, or as its leading digits and exponent, within the label, at
+// the window's size and in a window too narrow for it.
 TEST_P(BothScreens, ALongResultIsWhollyDrawnOrVisiblyShortened) {
     type(QStringLiteral("123456789012345678901234"));
     platform::Label* result = resultLabel();
     ASSERT_EQ(result->text().size(), 24);
     for (const int width : {platform::Window::kPhoneSize.width(), 160}) {
+        SCOPED_TRACE(width);
         window->resize(width, window->height());
         clock->advance(0);
         const QString shown = result->displayedText();
-        EXPECT_LE(result->displayedTextWidth(), result->contentsRect().width()) << width;
-        if (shown != result->text()) {
-            EXPECT_TRUE(shown.endsWith(QChar(0x2026)) || shown.endsWith(QStringLiteral("...")))
-                << shown.toStdString();
-            EXPECT_TRUE(result->text().startsWith(shown.chopped(shown.endsWith(u'.') ? 3 : 1)))
-                << shown.toStdString();
-        }
+        EXPECT_LE(result->displayedTextWidth(), result->contentsRect().width());
+        expectDrawnAsItsNumber(result);
         if (width == 160) {
             EXPECT_NE(shown, result->text()) << "too narrow for 24 digits";
         }

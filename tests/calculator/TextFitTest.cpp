@@ -5,9 +5,6 @@
 #include "calculator/sound/QVSoundsViewController.h"
 #include "calculator/themes/QVSkinTypesViewController.h"
 #include "platform/foundation/Environment.h"
-#include "platform/foundation/LocalizedTexts.h"
-#include "platform/services/ConsentForm.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -61,45 +58,9 @@ protected:
 };
 
 TEST_P(TextFit, ButtonsAndRowsHoldTheirTexts) {
-    auto navigation = std::make_shared<platform::NavigationController>(
-        std::make_shared<QVSettingsViewController>());
-    show(navigation);
-    expectEveryTextFits("settings");
-    navigation->pushViewController(std::make_shared<QVSoundsViewController>(), false);
-    advance(1);
-    expectEveryTextFits("sounds");
-    navigation->popViewController(false);
-    navigation->pushViewController(std::make_shared<QVSkinTypesViewController>(), false);
-    advance(1);
-    expectEveryTextFits("skin picker");
-    navigation->popViewController(false);
-    navigation->pushViewController(std::make_shared<HistoryRecycleBinViewController>(), false);
-    advance(1);
-    expectEveryTextFits("recycle bin");
-
-    show(std::make_shared<platform::NavigationController>(
-        std::make_shared<AddCalcNoteViewController>()));
-    expectEveryTextFits("note editor");
-
-    // The rating prompt: rate, and the reminder as its cancel action.
-    auto root = std::make_shared<platform::ViewController>();
-    show(root);
-    platform::LocalizedTexts rating(QStringLiteral("Plaudo"));
-    auto prompt = std::make_shared<platform::AlertController>(
-        QStringLiteral("Parlune"), QString(), platform::AlertController::Style::Alert);
-    prompt->addAction({rating.text(QStringLiteral("PlaudoRateButton"), QString()),
-                       platform::AlertAction::Style::Default, nullptr});
-    prompt->addAction({rating.text(QStringLiteral("PlaudoRemindButton"), QString()),
-                       platform::AlertAction::Style::Cancel, nullptr});
-    root->present(prompt, false);
-    advance(1);
-    expectEveryTextFits("rating prompt");
-    prompt->dismiss(false);
-    advance(1);
-
-    platform::ConsentForm::presentPrivacyOptionsForm(root, {});
-    advance(1);
-    expectEveryTextFits("consent form");
+    const auto look = [this](const char* screen) { expectEveryTextFits(screen); };
+    visitSettingsScreens(look);
+    visitPrompts(look);
 }
 
 INSTANTIATE_TEST_SUITE_P(LongestLanguages, TextFit,
