@@ -1,5 +1,6 @@
 // The history list of the themed calculator screen.
 
+#include "calculator/NSString+DecimalNumber.h"
 #include "calculator/OXLOClassicCalcViewController.h"
 #include "calculator/OXLOHistoryTableViewCell.h"
 #include "platform/foundation/Pasteboard.h"
@@ -67,10 +68,10 @@ OXLOClassicCalcViewController::cellForRowAtIndexPath(platform::TableView* tableV
     cell->setScale(historyScale_);
     cell->formulaLabel()->setTextAlignment(Qt::AlignRight);
     cell->formulaLabel()->setTextColor(Qt::black);
-    cell->formulaLabel()->setText(record.caculationFormula());
+    cell->formulaLabel()->setText(NSString::singleLineString(record.caculationFormula()));
     cell->calcDateLabel()->setText(record.caculationDate());
     cell->resultLabel()->setText(record.calcResult());
-    cell->noteLabel()->setText(record.noteStr());
+    cell->noteLabel()->setText(NSString::singleLineString(record.noteStr()));
     cell->setBackgroundColor(Qt::white);
     cell->setHistory(record);
     cell->setDelegate(platform::sharedSelf(this));

@@ -120,8 +120,11 @@ QPoint TableView::contentOffset() const {
 
 void TableView::reloadData() {
     const std::optional<IndexPath> focused = focusedRow();
-    for (const auto& [indexPath, cell] : visible_)
-        recycle(cell);
+    // Put aside last row first: the pool hands cells out again from its end, so each row still
+    // in view gets back its own cell, and the focus that is to return to a row's cell (from a
+    // dialog the row opened) finds that row.
+    for (auto it = visible_.rbegin(); it != visible_.rend(); ++it)
+        recycle(it->second);
     visible_.clear();
     selected_.reset();
     editing_.reset();

@@ -11,8 +11,11 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/QVSettingsViewController.h"
 
+#include "support/AlertChoice.h"
+
 #include <QAccessible>
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <functional>
@@ -64,15 +67,24 @@ struct Language {
     const char* code;
     QStringList settings;
     QStringList sounds;
+    const char* insertNote; // the row action that opens the note editor
+    const char* noteTitle;  // the note editor's title
+    const char* save;       // its confirm button
 };
 
 const Language kLanguages[] = {
     {"en",
      {"Sounds", "History record", "Change skin", "Rate Us", "Suggestions", "Tell a friend"},
-     {"Silent", "Da Da", "Dong Dong", "Piano sound", "Voice broadcast"}},
+     {"Silent", "Da Da", "Dong Dong", "Piano sound", "Voice broadcast"},
+     "Insert notes & segments",
+     "Take notes",
+     "Save"},
     {"de",
      {"Töne", "Verlauf", "Design ändern", "Bewerte uns", "Vorschläge", "Einem Freund empfehlen"},
-     {"Lautlos", "Da Da", "Dong Dong", "Klavier", "Sprachausgabe"}},
+     {"Lautlos", "Da Da", "Dong Dong", "Klavier", "Sprachausgabe"},
+     "Notiz & Abschnitt einfügen",
+     "Notiz hinzufügen",
+     "Speichern"},
 };
 
 // The colour-skin calculator in the window, in one language, with two rows in its history and
@@ -97,6 +109,35 @@ protected:
         screen.reset();
         CalculatorScreenTest::TearDown();
         KelvorOxloLocalizeUtil::resetLocalizeBundle();
+    }
+
+    // A key pressed on the keyboard, as the window system delivers it, and the time it takes.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+        clock->advance(1);
+    }
+    void type(const QString& text) {
+        for (const QChar character : text)
+            QTest::keyClick(window->windowHandle(), character.toLatin1());
+        clock->advance(1);
+    }
+    // Tab until the focus reaches the control a screen reader reads by `name`; false after a
+    // round of the whole window.
+    bool tabTo(const QString& name) {
+        for (int stop = 0; stop < 60; ++stop) {
+            if (QWidget* focused = QApplication::focusWidget())
+                if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(focused);
+                    face && face->text(QAccessible::Name) == name)
+                    return true;
+            key(Qt::Key_Tab);
+        }
+        return false;
+    }
+    static QString focusedName() {
+        QWidget* focused = QApplication::focusWidget();
+        QAccessibleInterface* face =
+            focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+        return face ? face->text(QAccessible::Name) : QString();
     }
 
     std::shared_ptr<platform::NavigationController> openSettings() {
@@ -168,6 +209,38 @@ TEST_P(AccessibleScreens, RecycleBinGroupsAndTheirRowsAreItems) {
     clock->advance(1);
     // The rows only show their lines: nothing to press.
     EXPECT_EQ(listItems(group->view()), (std::vector<Item>{{"5-1=4"}, {"6÷2=3"}}));
+}
+
+// Keys only: a row's sheet, the note editor, and back to the row.
+TEST_P(AccessibleScreens, ANoteIsWrittenWithTabsLeavingTheFieldAndSavedBackToItsRow) {
+    ASSERT_TRUE(tabTo("3x4=12"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(presentedAlert(screen));
+    EXPECT_EQ(focusedName(), QString::fromUtf8(GetParam().insertNote)) << "read with its \"&\"";
+    key(Qt::Key_Return);
+
+    auto* field = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+    ASSERT_NE(field, nullptr) << "the editor comes up with the focus in its text";
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);
+    EXPECT_EQ(face->text(QAccessible::Name), QString::fromUtf8(GetParam().noteTitle));
+    EXPECT_EQ(face->text(QAccessible::Description), field->placeholderText());
+    type("Miete");
+    key(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), field) << "Tab leaves the field";
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), field) << "Shift+Tab comes back";
+    key(Qt::Key_Return);
+    type("Strom");
+    EXPECT_EQ(field->toPlainText(), "Miete\nStrom");
+    ASSERT_TRUE(tabTo(QString::fromUtf8(GetParam().save)));
+    key(Qt::Key_Space);
+
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(listed(*screen), QStringList({"1+2=3", "3x4=12", "Miete\nStrom"}))
+        << "stored as typed";
+    EXPECT_EQ(listItems(screen->historyTableView()), pressable({"1+2=3", "3x4=12", "Miete Strom"}))
+        << "listed on one line";
+    EXPECT_EQ(focusedName(), "3x4=12") << "the focus is back on the row acted on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AccessibleScreens, ::testing::ValuesIn(kLanguages),
