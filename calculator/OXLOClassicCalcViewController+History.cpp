@@ -40,11 +40,17 @@ void OXLOClassicCalcViewController::setupHistoryTableView() {
     table->setRowHeight(kHistoryRowHeight * historyScale_);
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::SingleLine);
     table->setAllowsSelection(true);
-    table->registerCell(QString::fromLatin1(kHistoryCellId), [] {
-        return new OXLOHistoryTableViewCell(QString::fromLatin1(kHistoryCellId));
-    });
+    table->registerCell(QString::fromLatin1(kHistoryCellId),
+                        [noteName = KelvorOxloLocalizeUtil::localizedStringForKey(kTakeNotesKey)] {
+                            auto* cell =
+                                new OXLOHistoryTableViewCell(QString::fromLatin1(kHistoryCellId));
+                            cell->editNoteButton()->setAccessibleName(noteName);
+                            return cell;
+                        });
     layoutParluneContent();
     reloadParluneHistoryTableViewData();
+    // The keypad covers the list until it slides away.
+    table->hide();
 }
 
 void OXLOClassicCalcViewController::reloadParluneHistoryTableViewData() {

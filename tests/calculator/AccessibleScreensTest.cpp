@@ -1,4 +1,5 @@
 #include "CalculatorScreenFixture.h"
+#include "calculator/OXLOClassicCalcViewController.h"
 #include "calculator/history/ComputeHistory.h"
 #include "calculator/history/HistoryRecycleBinViewController.h"
 #include "calculator/history/HistorysByClearTimeViewController.h"
@@ -70,6 +71,8 @@ struct Language {
     const char* insertNote; // the row action that opens the note editor
     const char* noteTitle;  // the note editor's title
     const char* save;       // its confirm button
+    const char* history;    // the themed screen's history key
+    const char* back;       // the button that brings its keypad back
 };
 
 const Language kLanguages[] = {
@@ -78,13 +81,17 @@ const Language kLanguages[] = {
      {"Silent", "Da Da", "Dong Dong", "Piano sound", "Voice broadcast"},
      "Insert notes & segments",
      "Take notes",
-     "Save"},
+     "Save",
+     "History",
+     "Back"},
     {"de",
      {"Töne", "Verlauf", "Design ändern", "Bewerte uns", "Vorschläge", "Einem Freund empfehlen"},
      {"Lautlos", "Da Da", "Dong Dong", "Klavier", "Sprachausgabe"},
      "Notiz & Abschnitt einfügen",
      "Notiz hinzufügen",
-     "Speichern"},
+     "Speichern",
+     "Verlauf",
+     "Zurück"},
 };
 
 // The colour-skin calculator in the window, in one language, with two rows in its history and
@@ -133,6 +140,55 @@ protected:
         }
         return false;
     }
+    // One round of Tab from where the focus is, as the screen reader reads each stop, started
+    // at the top-most stop.
+    struct Stop {
+        QString name;
+        QPoint at;
+        bool shown;
+    };
+    std::vector<Stop> tabRound() {
+        std::vector<Stop> stops;
+        QList<QWidget*> seen;
+        while (seen.size() < 80) {
+            QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            if (!focused || seen.contains(focused))
+                break;
+            seen.append(focused);
+            stops.push_back({focusedName(), focused->mapTo(window.get(), QPoint()),
+                             focused->isVisible() && !focused->visibleRegion().isEmpty()});
+        }
+        std::rotate(stops.begin(),
+                    std::min_element(stops.begin(), stops.end(),
+                                     [](const Stop& a, const Stop& b) {
+                                         return std::pair(a.at.y(), a.at.x()) <
+                                                std::pair(b.at.y(), b.at.x());
+                                     }),
+                    stops.end());
+        return stops;
+    }
+    static QStringList namesOf(const std::vector<Stop>& stops) {
+        QStringList names;
+        for (const Stop& stop : stops)
+            names.append(stop.name);
+        return names;
+    }
+    // Every stop is on screen, has a name, and comes below or right of the one before.
+    static void expectShownNamedAndInReadingOrder(const std::vector<Stop>& stops) {
+        ASSERT_FALSE(stops.empty());
+        for (size_t i = 0; i < stops.size(); ++i) {
+            SCOPED_TRACE(stops[i].name.toStdString());
+            EXPECT_TRUE(stops[i].shown);
+            EXPECT_FALSE(stops[i].name.isEmpty()) << "at " << i;
+            if (i > 0) {
+                EXPECT_LE(std::pair(stops[i - 1].at.y(), stops[i - 1].at.x()),
+                          std::pair(stops[i].at.y(), stops[i].at.x()))
+                    << "after " << stops[i - 1].name.toStdString();
+            }
+        }
+    }
+
     static QString focusedName() {
         QWidget* focused = QApplication::focusWidget();
         QAccessibleInterface* face =
@@ -209,6 +265,101 @@ TEST_P(AccessibleScreens, RecycleBinGroupsAndTheirRowsAreItems) {
     clock->advance(1);
     // The rows only show their lines: nothing to press.
     EXPECT_EQ(listItems(group->view()), (std::vector<Item>{{"5-1=4"}, {"6÷2=3"}}));
+}
+
+// A note keeps the tabs and line breaks it was written with; every list shows it on one line.
+TEST_P(AccessibleScreens, ANoteWithTabsAndLineBreaksIsListedOnOneLineEverywhere) {
+    const QString written = QStringLiteral("Miete\t\tStrom\r\nJuni");
+    for (const QString& clearTime : {QString(), QStringLiteral("2024-05-01 09:00:00")}) {
+        ComputeHistory note;
+        note.setCaculationFormula(written);
+        note.setCaculationTime(clearTime.isEmpty() ? 3000 : 700);
+        note.setIsNote(true);
+        note.setIsCleared(!clearTime.isEmpty());
+        note.setClearTime(clearTime);
+        ASSERT_TRUE(note.insertRecord());
+    }
+    const Item listed{"Miete Strom Juni", false, false, true};
+    screen = showScreen();
+    clock->advance(1);
+    EXPECT_EQ(listItems(screen->historyTableView()).back(), listed) << "colour-skin list";
+
+    const auto navigation = openSettings();
+    ASSERT_NE(navigation, nullptr);
+    auto group = std::make_shared<HistorysByClearTimeViewController>();
+    group->setClearTime(QStringLiteral("2024-05-01 09:00:00"));
+    navigation->pushViewController(group, false);
+    clock->advance(1);
+    EXPECT_EQ(listItems(group->view()),
+              (std::vector<Item>{{"5-1=4"}, {"6÷2=3"}, {"Miete Strom Juni"}}))
+        << "recycle bin";
+    screen->dismiss(false);
+    clock->advance(1);
+
+    QVSkinUtil::selectSkinType(8);
+    auto themed = std::make_shared<OXLOClassicCalcViewController>();
+    window->setRootViewController(themed);
+    clock->advance(1);
+    themed->historyButton()->click();
+    clock->advance(1);
+    EXPECT_EQ(listItems(themed->historyTableView()).front(), listed) << "themed list";
+    EXPECT_EQ(ComputeHistory::findRecordsWithClause(ComputeHistory::kOldestFirstClause, {0})
+                  .back()
+                  .caculationFormula(),
+              written)
+        << "stored as written";
+}
+
+// Tab stops at what is shown, named, top to bottom: on the colour-skin screen the history rows
+// above the keypad come before its keys; on the themed screen the list and the button that
+// brings the keypad back count only while the keypad is slid away, and then the keys do not.
+TEST_P(AccessibleScreens, TabVisitsWhatIsShownAsItReadsAndAScreenReaderFindsNothingElse) {
+    const QString note = QString::fromUtf8(GetParam().noteTitle);
+    const QString back = QString::fromUtf8(GetParam().back);
+    std::vector<Stop> stops = tabRound();
+    expectShownNamedAndInReadingOrder(stops);
+    EXPECT_EQ(
+        namesOf(stops).mid(1, 3),
+        QStringList({"1+2=3", "3x4=12",
+                     KelvorOxloLocalizeUtil::localizedStringForKey(QStringLiteral("Delete"))}))
+        << "the settings key, the rows, then the backspace key";
+
+    QVSkinUtil::selectSkinType(8);
+    auto themed = std::make_shared<OXLOClassicCalcViewController>();
+    window->setRootViewController(themed);
+    QCoreApplication::processEvents();
+    clock->advance(1);
+    stops = tabRound();
+    expectShownNamedAndInReadingOrder(stops);
+    for (const QString& hidden : {QStringLiteral("1+2=3"), QStringLiteral("3x4=12"), note, back})
+        EXPECT_FALSE(namesOf(stops).contains(hidden)) << hidden.toStdString();
+    EXPECT_EQ(listItems(window.get()), std::vector<Item>{}) << "nothing of the list is read";
+
+    ASSERT_TRUE(tabTo(QString::fromUtf8(GetParam().history)));
+    key(Qt::Key_Space);
+    ASSERT_TRUE(themed->isKeyboardViewMovedDown());
+    stops = tabRound();
+    expectShownNamedAndInReadingOrder(stops);
+    EXPECT_EQ(namesOf(stops), QStringList({"3x4=12", note, "1+2=3", note, back}));
+    EXPECT_EQ(listItems(window.get()), pressable({"3x4=12", "1+2=3"}));
+}
+
+// Escape puts the themed history away, as the button below it does; the typed line stays.
+TEST_P(AccessibleScreens, EscapePutsTheThemedHistoryAway) {
+    QVSkinUtil::selectSkinType(8);
+    auto themed = std::make_shared<OXLOClassicCalcViewController>();
+    window->setRootViewController(themed);
+    QCoreApplication::processEvents();
+    clock->advance(1);
+    type("7");
+    ASSERT_TRUE(tabTo(QString::fromUtf8(GetParam().history)));
+    key(Qt::Key_Space);
+    ASSERT_TRUE(themed->isKeyboardViewMovedDown());
+    key(Qt::Key_Down);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(themed->isKeyboardViewMovedDown());
+    EXPECT_TRUE(themed->keyboardView()->isVisible());
+    EXPECT_EQ(themed->calcFormulaLabel()->text(), "7");
 }
 
 // Keys only: a row's sheet, the note editor, and back to the row.

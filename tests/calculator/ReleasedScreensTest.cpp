@@ -1,4 +1,5 @@
 #include "HomeScreenFixture.h"
+#include "calculator/OXLOClassicCalcViewController.h"
 #include "calculator/history/DBRecordHelper.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableView.h"
@@ -93,8 +94,13 @@ class RetriedHistoryWriteSeen : public RetriedHistoryWrite {
 protected:
     QWidget* shownScreen() const { return home->childVC()->view(); }
 
-    // The rows the shown screen's list has, as their cells read.
-    QStringList listed() const {
+    // The rows the shown screen's list has, as their cells read; the themed screen's list comes
+    // out from under its keypad first.
+    QStringList listed() {
+        if (const auto themed =
+                std::dynamic_pointer_cast<OXLOClassicCalcViewController>(home->childVC());
+            themed && !themed->isKeyboardViewMovedDown())
+            tap({"History"});
         auto* table = shownScreen()->findChild<platform::TableView*>(QStringLiteral("historyList"));
         EXPECT_NE(table, nullptr);
         QStringList rows;
