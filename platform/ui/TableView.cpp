@@ -1,5 +1,6 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/foundation/LocalizedTexts.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -577,8 +578,8 @@ QList<TableViewRowAction> TableView::rowActionsForRowAtIndexPath(const IndexPath
     if (actions.isEmpty() && dataSource_ && deletes &&
         dataSource_->canEditRowAtIndexPath(this, indexPath)) {
         QPointer<TableView> self(this);
-        actions.append({TableViewRowAction::Style::Destructive, QString::fromLatin1(kDeleteTitle),
-                        QColor(), [self](const TableViewRowAction&, const IndexPath& row) {
+        actions.append({TableViewRowAction::Style::Destructive, systemText(kDeleteTitle), QColor(),
+                        [self](const TableViewRowAction&, const IndexPath& row) {
                             if (self && self->dataSource_)
                                 self->dataSource_->commitEditingStyle(
                                     self, TableViewCellEditingStyle::Delete, row);
@@ -662,7 +663,8 @@ void TableView::showContextMenu(TableViewCell* cell, const QPoint& globalPositio
         return;
     if (contextMenu_)
         contextMenu_->close();
-    auto* menu = new QMenu(this);
+    // The row's own: a screen reader finds it under the row it was opened on.
+    auto* menu = new QMenu(cell);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<TableView> self(this);
     QPointer<TableViewCell> target(cell);

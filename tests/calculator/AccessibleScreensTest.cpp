@@ -16,6 +16,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -73,6 +75,7 @@ struct Language {
     const char* save;       // its confirm button
     const char* history;    // the themed screen's history key
     const char* back;       // the button that brings its keypad back
+    const char* remove;     // a recycle-bin group's menu item
 };
 
 const Language kLanguages[] = {
@@ -83,7 +86,8 @@ const Language kLanguages[] = {
      "Take notes",
      "Save",
      "History",
-     "Back"},
+     "Back",
+     "Delete"},
     {"de",
      {"Töne", "Verlauf", "Design ändern", "Bewerte uns", "Vorschläge", "Einem Freund empfehlen"},
      {"Lautlos", "Da Da", "Dong Dong", "Klavier", "Sprachausgabe"},
@@ -91,7 +95,8 @@ const Language kLanguages[] = {
      "Notiz hinzufügen",
      "Speichern",
      "Verlauf",
-     "Zurück"},
+     "Zurück",
+     "Löschen"},
 };
 
 // The colour-skin calculator in the window, in one language, with two rows in its history and
@@ -392,6 +397,50 @@ TEST_P(AccessibleScreens, ANoteIsWrittenWithTabsLeavingTheFieldAndSavedBackToIts
     EXPECT_EQ(listItems(screen->historyTableView()), pressable({"1+2=3", "3x4=12", "Miete Strom"}))
         << "listed on one line";
     EXPECT_EQ(focusedName(), "3x4=12") << "the focus is back on the row acted on";
+}
+
+// The menu of a recycle-bin group, opened from the keyboard, speaks the person's language and is
+// found under its row by a screen reader.
+TEST_P(AccessibleScreens, TheRecycleBinRowMenuIsReadUnderItsRowInThePersonsLanguage) {
+    const auto navigation = openSettings();
+    ASSERT_NE(navigation, nullptr);
+    const auto bin = push<HistoryRecycleBinViewController>(*navigation);
+    const QString group = QStringLiteral("2024-05-01 09:00:00");
+    const QString remove = QString::fromUtf8(GetParam().remove);
+    // What a screen reader finds under the focused row: the names of the menu items.
+    const auto menuUnderFocusedRow = [] {
+        QStringList items;
+        QAccessibleInterface* row =
+            QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        for (int i = 0; row && i < row->childCount(); ++i)
+            if (QAccessibleInterface* menu = row->child(i);
+                menu->role() == QAccessible::PopupMenu && !menu->state().invisible) {
+                for (int j = 0; j < menu->childCount(); ++j)
+                    items.append(menu->child(j)->text(QAccessible::Name));
+            }
+        return items;
+    };
+    // Shift+F10, then the menu key, which the window system hands on as a request for the
+    // focused widget's context menu.
+    for (const bool menuKey : {false, true}) {
+        SCOPED_TRACE(menuKey);
+        ASSERT_TRUE(tabTo(group));
+        if (menuKey) {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+            QApplication::sendEvent(window->windowHandle(), &request);
+            clock->advance(1);
+        } else {
+            key(Qt::Key_F10, Qt::ShiftModifier);
+        }
+        QMenu* menu = bin->tableView()->contextMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->isVisible());
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions().first()->text(), remove);
+        EXPECT_EQ(menuUnderFocusedRow(), QStringList{remove});
+        menu->close();
+        clock->advance(1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AccessibleScreens, ::testing::ValuesIn(kLanguages),
