@@ -76,6 +76,7 @@ struct Language {
     const char* history;    // the themed screen's history key
     const char* back;       // the button that brings its keypad back
     const char* remove;     // a recycle-bin group's menu item
+    const char* skin;       // a skin thumbnail, by its place
 };
 
 const Language kLanguages[] = {
@@ -87,7 +88,8 @@ const Language kLanguages[] = {
      "Save",
      "History",
      "Back",
-     "Delete"},
+     "Delete",
+     "Skin %1 of 14"},
     {"de",
      {"Töne", "Verlauf", "Design ändern", "Bewerte uns", "Vorschläge", "Einem Freund empfehlen"},
      {"Lautlos", "Da Da", "Dong Dong", "Klavier", "Sprachausgabe"},
@@ -96,7 +98,8 @@ const Language kLanguages[] = {
      "Speichern",
      "Verlauf",
      "Zurück",
-     "Löschen"},
+     "Löschen",
+     "Design %1 von 14"},
 };
 
 // The colour-skin calculator in the window, in one language, with two rows in its history and
@@ -246,7 +249,8 @@ TEST_P(AccessibleScreens, SkinsArePressableItemsInGridOrderWithTheChosenOneCheck
     for (int i = 0; i < types.size(); ++i) {
         SCOPED_TRACE(i);
         const QWidget* cell = skins->collectionView()->cellForItemAtIndexPath({0, i});
-        EXPECT_FALSE(items[i].name.isEmpty());
+        EXPECT_EQ(items[i].name, QString::fromUtf8(GetParam().skin).arg(i + 1))
+            << "by its place on screen";
         EXPECT_EQ(items[i].name, cell->accessibleName()) << "in the grid's order";
         EXPECT_TRUE(items[i].pressable);
         EXPECT_EQ(items[i].checked, types[i] == 0);

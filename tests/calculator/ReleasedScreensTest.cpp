@@ -1,6 +1,7 @@
 #include "HomeScreenFixture.h"
 #include "calculator/OXLOClassicCalcViewController.h"
 #include "calculator/history/DBRecordHelper.h"
+#include "calculator/themes/QVSkinTypesViewController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableView.h"
 #include "support/WindowKeyboard.h"
@@ -60,7 +61,8 @@ TEST_P(RetriedHistoryWrite, ReachesNothingOfTheScreenASkinChangeReleased) {
     HistoryLock lock;
     press("3 Plus 3 Equals");
     const std::weak_ptr<platform::ViewController> typedOn = home->childVC();
-    tap({"Settings", "Change skin", QStringLiteral("Skin %1").arg(change.to), "Close"});
+    tap({"Settings", "Change skin", QVSkinTypesViewController::accessibleNameForSkinType(change.to),
+         "Close"});
     ASSERT_TRUE(typedOn.expired()) << "the screen the line was typed on is gone";
     ASSERT_NE(home->childVC(), nullptr);
 
@@ -131,7 +133,8 @@ TEST_P(RetriedHistoryWriteSeen, ReachesTheScreenShownAfterTheSkinChange) {
     typeIntoWindow(window.get(), QStringLiteral("3+3\n"));
     clock->advance(1);
     const std::weak_ptr<platform::ViewController> typedOn = home->childVC();
-    tap({"Settings", "Change skin", QStringLiteral("Skin %1").arg(change.to), "Close"});
+    tap({"Settings", "Change skin", QVSkinTypesViewController::accessibleNameForSkinType(change.to),
+         "Close"});
     ASSERT_TRUE(typedOn.expired()) << "the screen the line was typed on is gone";
     ASSERT_EQ(listed().filter(QStringLiteral("3+3")), QStringList{}) << "not stored yet";
 

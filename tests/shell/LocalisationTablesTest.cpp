@@ -90,7 +90,7 @@ const QList<TableFamily>& families() {
           "Percent",
           "Typed line",
           "Result",
-          "Skin %ld",
+          "Skin %1$ld of %2$ld",
           "Save",
           "Insert date and time",
           "Insert result",
