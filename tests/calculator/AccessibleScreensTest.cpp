@@ -77,6 +77,7 @@ struct Language {
     const char* back;       // the button that brings its keypad back
     const char* remove;     // a recycle-bin group's menu item
     const char* skin;       // a skin thumbnail, by its place
+    const char* offline;    // the settings' warning when opened offline
 };
 
 const Language kLanguages[] = {
@@ -89,7 +90,8 @@ const Language kLanguages[] = {
      "History",
      "Back",
      "Delete",
-     "Skin %1 of 14"},
+     "Skin %1 of 14",
+     "Unable to play audio, please turn on wireless data."},
     {"de",
      {"Töne", "Verlauf", "Design ändern", "Bewerte uns", "Vorschläge", "Einem Freund empfehlen"},
      {"Lautlos", "Da Da", "Dong Dong", "Klavier", "Sprachausgabe"},
@@ -99,7 +101,8 @@ const Language kLanguages[] = {
      "Verlauf",
      "Zurück",
      "Löschen",
-     "Design %1 von 14"},
+     "Design %1 von 14",
+     "Audio kann nicht abgespielt werden. Bitte aktiviere WLAN oder mobile Daten."},
 };
 
 // The colour-skin calculator in the window, in one language, with two rows in its history and
@@ -445,6 +448,30 @@ TEST_P(AccessibleScreens, TheRecycleBinRowMenuIsReadUnderItsRowInThePersonsLangu
         menu->close();
         clock->advance(1);
     }
+}
+
+// Opened offline, the settings' warning on top is a button the keyboard reaches and presses,
+// read as its words without the marks drawn around them.
+TEST_P(AccessibleScreens, TheOfflineWarningIsReadAsItsWordsAndPressedFromTheKeyboard) {
+    setOnline(false);
+    const auto navigation = openSettings();
+    ASSERT_NE(navigation, nullptr);
+    const QString warning = QString::fromUtf8(GetParam().offline);
+    ASSERT_TRUE(tabTo(warning));
+    QAccessibleInterface* header =
+        QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    EXPECT_EQ(header->role(), QAccessible::PushButton);
+    EXPECT_TRUE(header->actionInterface() && header->actionInterface()->actionNames().contains(
+                                                 QAccessibleActionInterface::pressAction()));
+    for (int i = 0; i < header->childCount(); ++i)
+        EXPECT_EQ(header->child(i)->text(QAccessible::Name), warning) << "no raw marks";
+
+    key(Qt::Key_Space);
+    const auto alert =
+        std::dynamic_pointer_cast<platform::AlertController>(window->presentationChain().back());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), KelvorOxloLocalizeUtil::localizedStringForKey(
+                                    QStringLiteral("Turn on wireless data in settings")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AccessibleScreens, ::testing::ValuesIn(kLanguages),
