@@ -354,6 +354,14 @@ TEST_P(AccessibleScreens, TabVisitsWhatIsShownAsItReadsAndAScreenReaderFindsNoth
     expectShownNamedAndInReadingOrder(stops);
     EXPECT_EQ(namesOf(stops), QStringList({"3x4=12", note, "1+2=3", note, back}));
     EXPECT_EQ(listItems(window.get()), pressable({"3x4=12", "1+2=3"}));
+
+    // A note button opens the note of the row it stands in, its field read by its hint.
+    ASSERT_TRUE(tabTo(note));
+    key(Qt::Key_Space);
+    const auto alert = presentedAlert(themed);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "3x4=12");
+    EXPECT_EQ(focusedName(), note);
 }
 
 // Escape puts the themed history away, as the button below it does; the typed line stays.
