@@ -42,7 +42,8 @@ void sortInReadingOrder(QList<QWidget*>& widgets) {
 // proxy's too, which must keep its own.
 bool follow(QWidget* previous, QWidget* widget) {
     const auto lacksReach = [](const QWidget* w) { return !(w->focusPolicy() & Qt::TabFocus); };
-    if (lacksReach(widget) && widget->focusProxy())
+    if ((lacksReach(widget) && widget->focusProxy()) ||
+        (lacksReach(previous) && previous->focusProxy()))
         return false;
     const Qt::FocusPolicy previousPolicy = previous->focusPolicy();
     const Qt::FocusPolicy widgetPolicy = widget->focusPolicy();
@@ -68,10 +69,6 @@ void chainInReadingOrder(QWidget* view, QWidget*& previous) {
         chainInReadingOrder(child, previous);
     }
 }
-
-} // namespace
-
-namespace {
 
 // Resizes one view with its parent, following the view's autoresizing mask.
 class AutoresizingTracker : public QObject {
@@ -184,13 +181,12 @@ void View::arrangeInReadingOrder(QWidget* view) {
     sortInReadingOrder(shown);
     // Raising repaints a widget, so children already stacked in reading order stay as they are:
     // a list calls this at every step of a scroll.
-    if (shown != stacked) {
+    if (shown != stacked)
         for (QWidget* widget : shown)
             widget->raise();
-        // A focus frame stays over its control.
-        for (QFocusFrame* frame : view->findChildren<QFocusFrame*>(Qt::FindDirectChildrenOnly))
-            frame->raise();
-    }
+    // A focus frame stays over its control.
+    for (QFocusFrame* frame : view->findChildren<QFocusFrame*>(Qt::FindDirectChildrenOnly))
+        frame->raise();
     tabInReadingOrder(view);
 }
 
