@@ -12,7 +12,9 @@
 
 CalculatorKeyboard::CalculatorKeyboard(QWidget* view, std::function<void()> copyResult)
     : QObject(view), view_(view), copyResult_(std::move(copyResult)) {
-    view->setFocusPolicy(Qt::StrongFocus);
+    // Given the focus by a click on the screen or when asked; Tab passes it by, as there is
+    // nothing on it to read or press.
+    view->setFocusPolicy(Qt::ClickFocus);
     platform::FocusRing::setShowsRing(view, false);
     view->installEventFilter(this);
 }

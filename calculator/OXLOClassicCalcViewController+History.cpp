@@ -1,5 +1,6 @@
 // The history list of the themed calculator screen.
 
+#include "calculator/NSString+DecimalNumber.h"
 #include "calculator/OXLOClassicCalcViewController.h"
 #include "calculator/OXLOHistoryTableViewCell.h"
 #include "platform/foundation/Pasteboard.h"
@@ -39,11 +40,17 @@ void OXLOClassicCalcViewController::setupHistoryTableView() {
     table->setRowHeight(kHistoryRowHeight * historyScale_);
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::SingleLine);
     table->setAllowsSelection(true);
-    table->registerCell(QString::fromLatin1(kHistoryCellId), [] {
-        return new OXLOHistoryTableViewCell(QString::fromLatin1(kHistoryCellId));
-    });
+    table->registerCell(QString::fromLatin1(kHistoryCellId),
+                        [noteName = KelvorOxloLocalizeUtil::localizedStringForKey(kTakeNotesKey)] {
+                            auto* cell =
+                                new OXLOHistoryTableViewCell(QString::fromLatin1(kHistoryCellId));
+                            cell->editNoteButton()->setAccessibleName(noteName);
+                            return cell;
+                        });
     layoutParluneContent();
     reloadParluneHistoryTableViewData();
+    // The keypad covers the list until it slides away.
+    table->hide();
 }
 
 void OXLOClassicCalcViewController::reloadParluneHistoryTableViewData() {
@@ -67,10 +74,10 @@ OXLOClassicCalcViewController::cellForRowAtIndexPath(platform::TableView* tableV
     cell->setScale(historyScale_);
     cell->formulaLabel()->setTextAlignment(Qt::AlignRight);
     cell->formulaLabel()->setTextColor(Qt::black);
-    cell->formulaLabel()->setText(record.caculationFormula());
+    cell->formulaLabel()->setText(NSString::singleLineString(record.caculationFormula()));
     cell->calcDateLabel()->setText(record.caculationDate());
     cell->resultLabel()->setText(record.calcResult());
-    cell->noteLabel()->setText(record.noteStr());
+    cell->noteLabel()->setText(NSString::singleLineString(record.noteStr()));
     cell->setBackgroundColor(Qt::white);
     cell->setHistory(record);
     cell->setDelegate(platform::sharedSelf(this));

@@ -32,7 +32,8 @@ class QVCalculatorInputModel;
 // "key_equal", "key_AC", "key_BS", the function keys "settingButton", "historyButton",
 // "soundButton" and "moveupButton", the labels "formulaLine" and "resultLabel", the history
 // list "historyList" and the keypad "keyboardView". The keyboard presses the keys too, and
-// Ctrl+C copies the result.
+// Ctrl+C copies the result; while the history is out, Escape puts it away. The list and the
+// move-up button are hidden while the keypad covers them.
 class OXLOClassicCalcViewController : public KelvorBaseViewController,
                                       public platform::TableViewDataSource,
                                       public platform::TableViewDelegate,

@@ -126,7 +126,7 @@ QVCaculatorViewController::cellForRowAtIndexPath(platform::TableView* tableView,
         tableView->dequeueReusableCell(QString::fromLatin1(kHistoryCellId)));
     const ComputeHistory* row = historyPages_.at(indexPath.row);
     platform::Label* label = cell->formulaLabel();
-    label->setText(row ? row->caculationFormula() : QString());
+    label->setText(row ? NSString::singleLineString(row->caculationFormula()) : QString());
     cell->setBackgroundColor(platform::Colors::clear());
     const bool note = row && row->isNote();
     label->setFont(platform::Font::system(QVHistoryTableViewCell::kFontSize * windowScale_));

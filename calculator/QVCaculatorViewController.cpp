@@ -182,6 +182,8 @@ void QVCaculatorViewController::viewDidAppear(bool animated) {
 void QVCaculatorViewController::viewDidLayoutSubviews() {
     KelvorBaseViewController::viewDidLayoutSubviews();
     layoutParluneContent();
+    // The history above the keypad comes before its keys.
+    platform::View::tabInReadingOrder(view());
 }
 
 void QVCaculatorViewController::setContentViewButtonLayoutConstraint(double distance) {

@@ -1,6 +1,7 @@
 #include "calculator/history/HistorysByClearTimeViewController.h"
 
 #include "calculator/CalculatorNotifications.h"
+#include "calculator/NSString+DecimalNumber.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedSelf.h"
 #include "platform/ui/AlertController.h"
@@ -86,7 +87,7 @@ HistorysByClearTimeViewController::cellForRowAtIndexPath(platform::TableView* ta
     if (!cell)
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Value1, identifier);
     platform::Label* text = cell->textLabel();
-    text->setText(clearHistorys_.at(indexPath.row).caculationFormula());
+    text->setText(NSString::singleLineString(clearHistorys_.at(indexPath.row).caculationFormula()));
     text->setNumberOfLines(0);
     text->setAdjustsFontSizeToFitWidth(true);
     text->setMinimumScaleFactor(kMinimumFontScale);

@@ -186,6 +186,10 @@ void AlertController::loadView() {
             field->setFixedHeight(28);
             if (setup)
                 setup(field);
+            // A screen reader names the field by the hint it shows, else by the alert's title.
+            if (field->accessibleName().isEmpty())
+                field->setAccessibleName(
+                    field->placeholderText().isEmpty() ? alertTitle_ : field->placeholderText());
             fields_.append(field);
             header->addWidget(field);
         }

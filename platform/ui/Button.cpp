@@ -35,8 +35,14 @@ template <typename T> T Button::forState(const QHash<int, T>& table, int state) 
 
 void Button::setTitle(const QString& title, int state) {
     titles_.insert(state, title);
-    if (state == Normal)
+    if (state == Normal) {
+        // Read and pressed as shown: Qt takes an "&" in a button's text for the mark of an
+        // Alt shortcut and drops it from the name a screen reader reads.
+        if (accessibleName().isEmpty() || accessibleName() == text())
+            setAccessibleName(title);
         setText(title);
+        setShortcut(QKeySequence());
+    }
     updateGeometry();
     update();
 }

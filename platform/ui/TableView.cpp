@@ -1,5 +1,6 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/foundation/LocalizedTexts.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -123,9 +124,12 @@ QPoint TableView::contentOffset() const {
 void TableView::reloadData() {
     const std::optional<IndexPath> focused = focusedRow();
     // Walked apart from the list's own map, which nothing a hidden cell sets off can change then.
+    // Put aside last row first: the pool hands cells out again from its end, so each row still
+    // in view gets back its own cell, and the focus that is to return to a row's cell (from a
+    // dialog the row opened) finds that row.
     const std::map<IndexPath, TableViewCell*> shown = std::exchange(visible_, {});
-    for (const auto& [indexPath, cell] : shown)
-        recycle(cell);
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        recycle(it->second);
     selected_.reset();
     editing_.reset();
     computeLayout();
@@ -584,8 +588,8 @@ QList<TableViewRowAction> TableView::rowActionsForRowAtIndexPath(const IndexPath
     if (actions.isEmpty() && dataSource_ && deletes &&
         dataSource_->canEditRowAtIndexPath(this, indexPath)) {
         QPointer<TableView> self(this);
-        actions.append({TableViewRowAction::Style::Destructive, QString::fromLatin1(kDeleteTitle),
-                        QColor(), [self](const TableViewRowAction&, const IndexPath& row) {
+        actions.append({TableViewRowAction::Style::Destructive, systemText(kDeleteTitle), QColor(),
+                        [self](const TableViewRowAction&, const IndexPath& row) {
                             if (self && self->dataSource_)
                                 self->dataSource_->commitEditingStyle(
                                     self, TableViewCellEditingStyle::Delete, row);
@@ -669,7 +673,8 @@ void TableView::showContextMenu(TableViewCell* cell, const QPoint& globalPositio
         return;
     if (contextMenu_)
         contextMenu_->close();
-    auto* menu = new QMenu(this);
+    // The row's own: a screen reader finds it under the row it was opened on.
+    auto* menu = new QMenu(cell);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<TableView> self(this);
     QPointer<TableViewCell> target(cell);

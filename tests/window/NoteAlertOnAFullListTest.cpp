@@ -1,4 +1,5 @@
 #include "calculator/HomeScreenFixture.h"
+#include "calculator/NSString+DecimalNumber.h"
 #include "calculator/OXLOClassicCalcViewController.h"
 #include "calculator/OXLOHistoryTableViewCell.h"
 #include "support/QtPrinters.h"
@@ -62,7 +63,9 @@ protected:
             EXPECT_EQ(cell->formulaLabel()->text(),
                       screen->historys().value(at).caculationFormula())
                 << when;
-            EXPECT_EQ(cell->noteLabel()->text(), screen->historys().value(at).noteStr()) << when;
+            EXPECT_EQ(cell->noteLabel()->text(),
+                      NSString::singleLineString(screen->historys().value(at).noteStr()))
+                << when;
         }
     }
     static QString noteOf(const QString& formula) {
