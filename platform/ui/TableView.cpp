@@ -119,7 +119,7 @@ QPoint TableView::contentOffset() const {
 }
 
 void TableView::reloadData() {
-    const std::optional<IndexPath> focused = focusedRow();
+    const std::optional<FocusedPlace> focused = focusedPlace();
     for (const auto& [indexPath, cell] : visible_)
         recycle(cell);
     visible_.clear();
@@ -127,11 +127,11 @@ void TableView::reloadData() {
     editing_.reset();
     computeLayout();
     layoutVisibleRows();
-    focusRow(focused);
+    refocus(focused);
 }
 
 void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation) {
-    const std::optional<IndexPath> focused = focusedRow();
+    const std::optional<FocusedPlace> focused = focusedPlace();
     for (const IndexPath& indexPath : indexPaths)
         if (auto found = visible_.find(indexPath); found != visible_.end()) {
             recycle(found->second);
@@ -139,7 +139,7 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAn
         }
     computeLayout();
     layoutVisibleRows();
-    focusRow(focused);
+    refocus(focused);
     if (animation != RowAnimation::Fade)
         return;
     for (const IndexPath& indexPath : indexPaths)
@@ -513,11 +513,26 @@ void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated
         cell->setSelected(false, animated);
 }
 
-std::optional<IndexPath> TableView::focusedRow() const {
-    for (const auto& [indexPath, cell] : visible_)
-        if (cell->hasFocus())
-            return indexPath;
+std::optional<TableView::FocusedPlace> TableView::focusedPlace() const {
+    const QWidget* focused = window()->focusWidget();
+    for (const auto& [indexPath, cell] : visible_) {
+        if (cell == focused)
+            return FocusedPlace{indexPath, {}};
+        if (cell->isAncestorOf(focused))
+            return FocusedPlace{indexPath, focused->objectName()};
+    }
     return std::nullopt;
+}
+
+void TableView::refocus(const std::optional<FocusedPlace>& place) {
+    if (!place)
+        return;
+    focusRow(place->row);
+    TableViewCell* cell = cellForRowAtIndexPath(place->row);
+    auto* control =
+        cell && !place->control.isEmpty() ? cell->findChild<QWidget*>(place->control) : nullptr;
+    if (control && control->isVisible())
+        control->setFocus(Qt::OtherFocusReason);
 }
 
 void TableView::focusRow(const std::optional<IndexPath>& indexPath) {
