@@ -280,6 +280,8 @@ void Plaudo::promptForRating(bool alertForced) {
     if (showRemindButton())
         alert->addAction({remindButtonLabel(), platform::AlertAction::Style::Default,
                           answer(showCancelButton() ? 2 : 1)});
+    // Rating opens the store and marks the version rated: only a button the person moved to.
+    alert->setNeedsDeliberateChoice(true);
     visibleAlert_ = alert;
     presenter->present(alert, true);
     if (PlaudoDelegate* receiver = delegate())

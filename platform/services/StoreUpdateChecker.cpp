@@ -171,6 +171,8 @@ void StoreUpdateChecker::showAlert(const QString& version, quint64 trackId) {
     if (alertType_ != AlertType::Force)
         alert->addAction(nextTime);
     alert->addAction(update);
+    // Skipping holds the version back for good.
+    alert->setNeedsDeliberateChoice(true);
     visibleAlert_ = alert;
     presenter->present(alert, true);
 }

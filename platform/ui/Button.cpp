@@ -3,6 +3,7 @@
 #include "platform/ui/Colors.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +22,9 @@ constexpr double kTitleMargin = 4;
 
 Button::Button(QWidget* parent) : QAbstractButton(parent) {
     titleColors_.insert(Normal, Colors::tint());
+    // A tap leaves the keyboard focus where it was: the focus is on a button only where the
+    // person moved it, so that Enter means that button there and nowhere else.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 template <typename T> T Button::forState(const QHash<int, T>& table, int state) const {
@@ -214,6 +218,36 @@ void Button::mouseMoveEvent(QMouseEvent* event) {
 
 void Button::mouseReleaseEvent(QMouseEvent* event) {
     if (withPaintDeferred([&] { QAbstractButton::mouseReleaseEvent(event); }))
+        followDown();
+}
+
+void Button::keyPressEvent(QKeyEvent* event) {
+    handleKey(event);
+}
+
+void Button::keyReleaseEvent(QKeyEvent* event) {
+    handleKey(event);
+}
+
+void Button::handleKey(QKeyEvent* event) {
+    const QPointer<Button> alive(this);
+    const auto handle = [this](QKeyEvent* key) {
+        if (key->type() == QEvent::KeyPress)
+            QAbstractButton::keyPressEvent(key);
+        else
+            QAbstractButton::keyReleaseEvent(key);
+    };
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Down on the press, clicked on the release, as Space does.
+        QKeyEvent space(event->type(), Qt::Key_Space, event->modifiers(), QStringLiteral(" "),
+                        event->isAutoRepeat());
+        handle(&space);
+        event->setAccepted(space.isAccepted());
+    } else {
+        handle(event);
+    }
+    // The click's action may have taken the button away.
+    if (alive)
         followDown();
 }
 

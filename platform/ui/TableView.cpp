@@ -122,7 +122,7 @@ QPoint TableView::contentOffset() const {
 }
 
 void TableView::reloadData() {
-    const std::optional<IndexPath> focused = focusedRow();
+    const std::optional<FocusedPlace> focused = focusedPlace();
     // Walked apart from the list's own map, which nothing a hidden cell sets off can change then.
     // Put aside last row first: the pool hands cells out again from its end, so each row still
     // in view gets back its own cell, and the focus that is to return to a row's cell (from a
@@ -134,17 +134,17 @@ void TableView::reloadData() {
     editing_.reset();
     computeLayout();
     layoutVisibleRows();
-    focusRow(focused);
+    refocus(focused);
 }
 
 void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation) {
-    const std::optional<IndexPath> focused = focusedRow();
+    const std::optional<FocusedPlace> focused = focusedPlace();
     for (const IndexPath& indexPath : indexPaths)
         if (auto leaving = visible_.extract(indexPath))
             recycle(leaving.mapped());
     computeLayout();
     layoutVisibleRows();
-    focusRow(focused);
+    refocus(focused);
     if (animation != RowAnimation::Fade)
         return;
     for (const IndexPath& indexPath : indexPaths)
@@ -527,11 +527,26 @@ void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated
         cell->setSelected(false, animated);
 }
 
-std::optional<IndexPath> TableView::focusedRow() const {
-    for (const auto& [indexPath, cell] : visible_)
-        if (cell->hasFocus())
-            return indexPath;
+std::optional<TableView::FocusedPlace> TableView::focusedPlace() const {
+    const QWidget* focused = window()->focusWidget();
+    for (const auto& [indexPath, cell] : visible_) {
+        if (cell == focused)
+            return FocusedPlace{indexPath, {}};
+        if (cell->isAncestorOf(focused))
+            return FocusedPlace{indexPath, focused->objectName()};
+    }
     return std::nullopt;
+}
+
+void TableView::refocus(const std::optional<FocusedPlace>& place) {
+    if (!place)
+        return;
+    focusRow(place->row);
+    TableViewCell* cell = cellForRowAtIndexPath(place->row);
+    auto* control =
+        cell && !place->control.isEmpty() ? cell->findChild<QWidget*>(place->control) : nullptr;
+    if (control && control->isVisible())
+        control->setFocus(Qt::OtherFocusReason);
 }
 
 void TableView::focusRow(const std::optional<IndexPath>& indexPath) {

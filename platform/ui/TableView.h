@@ -220,8 +220,15 @@ private:
     void cellTapped(TableViewCell* cell);
     // The keyboard: the focus goes `step` rows on from the cell's, across sections.
     void moveFocus(TableViewCell* from, int step);
-    std::optional<IndexPath> focusedRow() const;
     void focusRow(const std::optional<IndexPath>& indexPath);
+    // Where the keyboard focus is among the rows: the row, and the object name of its control
+    // that has the focus (empty: the row itself). The rows laid out again, it goes back there.
+    struct FocusedPlace {
+        IndexPath row;
+        QString control;
+    };
+    std::optional<FocusedPlace> focusedPlace() const;
+    void refocus(const std::optional<FocusedPlace>& place);
     void cellRevealStarted(TableViewCell* cell);
     void cellLongPressed(TableViewCell* cell);
     void showContextMenu(TableViewCell* cell, const QPoint& globalPosition);
