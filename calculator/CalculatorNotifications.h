@@ -9,9 +9,9 @@ inline constexpr char kApplicationDidTimeoutNotification[] =
 inline constexpr char kComputeHistoryDidRestoreNotification[] =
     "Notification_ComputeHistory_Did_Restore";
 // Posted when the history has changed under the lists. For a calculation stored, the user info
-// holds its key (kStoredRowTimeKey, kStoredRowPkKey) and lists add it; without a key they
-// reload. A line kept out by a lock may be stored seconds after its "=", when another screen is
-// shown.
+// holds its key (kStoredRowTimeKey, kStoredRowPkKey) and lists add it; without a key (a damaged
+// file replaced by the rows that could be read of it) they reload. A line kept out by a lock may be
+// stored seconds after its "=", when another screen is shown.
 inline constexpr char kComputeHistoryDidChangeNotification[] = "Parlune_ComputeHistory_Did_Change";
 inline constexpr char kStoredRowTimeKey[] = "caculationTime";
 inline constexpr char kStoredRowPkKey[] = "pk";

@@ -167,6 +167,11 @@ bool DBRecordHelper::setAsideDamagedDatabase() {
         << "history database" << path << "is damaged; set aside as" << target
         << "and a new one begun with the" << keptRows_ << "rows that could be read";
     report(Notice::SetAside);
+    // Lists drawn from the damaged file may show rows the new one lacks: they reload, once out
+    // of the operation that met the damage.
+    platform::Scheduler::shared().runSoon([] {
+        platform::NotificationCenter::defaultCenter().post(kComputeHistoryDidChangeNotification);
+    });
     return true;
 }
 
