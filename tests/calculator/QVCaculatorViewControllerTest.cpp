@@ -3,7 +3,6 @@
 #include "calculator/history/DBRecordHelper.h"
 #include "calculator/history/HistoryStoreFixture.h"
 #include "calculator/themes/QVSkinUtil.h"
-#include "platform/foundation/DataFolder.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -186,12 +185,7 @@ TEST_F(ColourSkinScreen, DamageMetWhileScrollingLeavesTheListWithTheRowsKept) {
     // Made complete as this version makes it, the file tells its count without a scan; then the
     // store lets go of it, as at the end of a launch.
     ASSERT_TRUE(ComputeHistory::createTableIfNeeded());
-    {
-        QTemporaryDir elsewhere;
-        platform::DataFolder::setRoot(elsewhere.path());
-        ComputeHistory::countOutsideRecycleBin();
-        platform::DataFolder::setRoot(dir.path());
-    }
+    closeHistoryFile(dir.path());
     damageBytes(file, QFileInfo(file).size() / 2, 3000);
     const int readable = rowsReadableByKey(file, rows);
     ASSERT_LT(readable, rows);
