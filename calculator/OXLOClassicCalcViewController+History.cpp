@@ -59,6 +59,14 @@ void OXLOClassicCalcViewController::reloadParluneHistoryTableViewData() {
         historyTableView_->reloadData();
 }
 
+void OXLOClassicCalcViewController::onHistoryChangeNotification(
+    const std::optional<ComputeHistory::Key>& stored) {
+    if (!stored || !historyPages_.add(*stored))
+        reloadParluneHistoryTableViewData();
+    else if (historyTableView_)
+        historyTableView_->insertRowsAtIndexPaths({{0, 0}});
+}
+
 int OXLOClassicCalcViewController::numberOfRowsInSection(platform::TableView*, int) {
     return int(historyPages_.count());
 }
@@ -129,9 +137,13 @@ void OXLOClassicCalcViewController::onEditNoteForHistoryTableViewCell(
                           const auto shown = weakAlert.lock();
                           if (!shown || shown->textFields().isEmpty())
                               return;
-                          ComputeHistory noted = record;
-                          noted.setNoteStr(shown->textFields().first()->text());
-                          noted.updateRecord();
+                          // The row as stored now, while it is still listed.
+                          std::optional<ComputeHistory> noted =
+                              ComputeHistory::findListedRow(record.key());
+                          if (noted) {
+                              noted->setNoteStr(shown->textFields().first()->text());
+                              noted->updateRecord();
+                          }
                           if (const auto self = weakSelf.lock())
                               self->reloadParluneHistoryTableViewData();
                       }});
@@ -149,10 +161,12 @@ OXLOClassicCalcViewController::editActionsForRowAtIndexPath(platform::TableView*
     remove.handler = [weakSelf](const platform::TableViewRowAction&,
                                 const platform::IndexPath& row) {
         const auto self = weakSelf.lock();
-        const ComputeHistory* record = self ? self->historyPages_.at(row.row) : nullptr;
-        if (!record)
+        const ComputeHistory* shown = self ? self->historyPages_.at(row.row) : nullptr;
+        if (!shown)
             return;
-        record->deleteRecord();
+        if (const std::optional<ComputeHistory> listed =
+                ComputeHistory::findListedRow(shown->key()))
+            listed->deleteRecord();
         self->historyTableView_->setEditing(false, false);
         self->reloadParluneHistoryTableViewData();
     };

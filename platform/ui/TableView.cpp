@@ -163,6 +163,41 @@ void TableView::reloadSections(const QList<int>& sections, RowAnimation animatio
     reloadRowsAtIndexPaths(rows, animation);
 }
 
+void TableView::insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths) {
+    QList<IndexPath> inserted = indexPaths;
+    std::sort(inserted.begin(), inserted.end());
+    for (int s = 0; s < numberOfSections(); ++s) {
+        const auto added = std::count_if(inserted.begin(), inserted.end(),
+                                         [s](const IndexPath& path) { return path.section == s; });
+        if (!dataSource_ ||
+            dataSource_->numberOfRowsInSection(this, s) != sections_[s].rows.count() + added) {
+            reloadData();
+            return;
+        }
+    }
+    // Their buttons act on the rows they were shown for.
+    setEditing(false, false);
+    const auto shifted = [](IndexPath path, const IndexPath& at) {
+        if (path.section == at.section && path.row >= at.row)
+            ++path.row;
+        return path;
+    };
+    // In order, each place counts the rows inserted before it.
+    for (const IndexPath& at : inserted) {
+        if (at.section < 0 || at.section >= numberOfSections())
+            continue;
+        sections_[at.section].rows.insert(at.row);
+        std::map<IndexPath, TableViewCell*> moved;
+        for (const auto& [indexPath, cell] : visible_)
+            moved.emplace(shifted(indexPath, at), cell);
+        visible_.swap(moved);
+        if (selected_)
+            selected_ = shifted(*selected_, at);
+    }
+    positionSections();
+    layoutVisibleRows();
+}
+
 void TableView::recycle(TableViewCell* cell) {
     // A cell that holds the focus, or a control in it, sends the focus on as it hides.
     const QScopedValueRollback<bool> aside(puttingAside_, true);
@@ -217,6 +252,22 @@ bool TableView::RowHeights::measure(int row, int height) {
     for (int i = row + 1; i <= count_; i += i & -i)
         differences_[i] += change;
     return true;
+}
+
+void TableView::RowHeights::insert(int row) {
+    row = qBound(0, row, count_);
+    if (differences_.empty()) {
+        ++count_;
+        return;
+    }
+    std::vector<int> heights;
+    heights.reserve(count_ + 1);
+    for (int r = 0; r < count_; ++r)
+        heights.push_back(heightOf(r));
+    heights.insert(heights.begin() + row, estimate_);
+    reset(count_ + 1, estimate_);
+    for (int r = 0; r < count_; ++r)
+        measure(r, heights[r]);
 }
 
 void TableView::computeLayout() {

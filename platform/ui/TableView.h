@@ -118,6 +118,11 @@ public:
     // layout around them; rows out of range are skipped. With Fade the new rows fade in.
     void reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation);
     void reloadSections(const QList<int>& sections, RowAnimation animation);
+    // Adds the rows the data source now has at these places (counted in the new list): the
+    // rows around them keep their cells, moved as far as the new rows push them, and the
+    // scroll offset stays. Revealed row actions close. When the data source's counts do not
+    // match, the whole list is reloaded.
+    void insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
     int numberOfSections() const { return static_cast<int>(sections_.size()); }
     int numberOfRowsInSection(int section) const;
 
@@ -185,6 +190,8 @@ private:
         int rowAt(int offset) const;
         // Takes a row's measured height; true when it moved the rows below.
         bool measure(int row, int height);
+        // A new row at `row`, taken to be as tall as the estimate.
+        void insert(int row);
 
     private:
         int count_ = 0;
