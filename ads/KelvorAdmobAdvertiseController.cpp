@@ -44,22 +44,15 @@ KelvorAdmobAdvertiseController::KelvorAdmobAdvertiseController() {
 }
 
 void KelvorAdmobAdvertiseController::initConfigureInfoWithCompletion(StartCompletion completion) {
-    if (isConfigureSetDone()) {
-        if (completion)
-            completion(true);
+    if (!beginStart(std::move(completion)))
         return;
-    }
     platform::SimulatedAdClient::shared(AdNetwork::Admob)
         .startReportingAdapters(
-            [weak = weak_from_this(),
-             completion](const QList<platform::SimulatedAdClient::AdapterStatus>& statuses) {
-                const auto self = weak.lock();
-                if (!self)
-                    return;
-                self->startEnded(std::any_of(statuses.begin(), statuses.end(),
-                                             [](const auto& status) { return status.ready; }));
-                if (completion)
-                    completion(self->isConfigureSetDone());
+            [weak = weak_from_this()](
+                const QList<platform::SimulatedAdClient::AdapterStatus>& statuses) {
+                if (const auto self = weak.lock())
+                    self->startEnded(std::any_of(statuses.begin(), statuses.end(),
+                                                 [](const auto& status) { return status.ready; }));
             });
 }
 

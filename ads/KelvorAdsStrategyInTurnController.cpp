@@ -1,6 +1,7 @@
 #include "ads/KelvorAdsStrategyInTurnController.h"
 
 #include "ads/KelvorAdsStrategyPureNetworkController.h"
+#include "ads/KelvorAdvertiseController.h"
 
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/SharedSelf.h"
@@ -143,12 +144,31 @@ void KelvorAdsStrategyInTurnController::preloadInterstitialPassing(AdNetworkType
         if (nextInterstitialAdType_ != used) {
             // Asked even when it cannot load: a client whose start failed starts again.
             member->preloadInterstitialIfNeeded();
-            if (memberAs<KelvorAdsStrategyPureNetworkController>(nextInterstitialAdType_)
-                    ->canServeInterstitial())
+            const auto network =
+                memberAs<KelvorAdsStrategyPureNetworkController>(nextInterstitialAdType_);
+            if (network->canServeInterstitial()) {
+                passIfStartFails(*network);
                 return;
+            }
         }
         swithToNextInterstitialAdType();
     }
+}
+
+void KelvorAdsStrategyInTurnController::passIfStartFails(
+    const KelvorAdsStrategyPureNetworkController& member) {
+    const auto& network = member.network();
+    if (network->isConfigureSetDone() || interstitialTurnWaitsForStart_)
+        return;
+    interstitialTurnWaitsForStart_ = true;
+    // Joins the start that is running.
+    network->initConfigureInfoWithCompletion([weak = platform::weakSelf(this)](bool started) {
+        if (const auto self = weak.lock()) {
+            self->interstitialTurnWaitsForStart_ = false;
+            if (!started)
+                self->preloadInterstitialIfNeeded();
+        }
+    });
 }
 
 BannerCompletion KelvorAdsStrategyInTurnController::bannerTurn(BannerCompletion complete) {

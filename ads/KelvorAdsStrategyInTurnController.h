@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+class KelvorAdsStrategyPureNetworkController;
+
 // What the rotation strategies share: one single-network member strategy per network, and
 // three positions (banner, interstitial, app-open), each naming the network whose turn it is.
 // Every request goes to the member of its position. The banner network changes on the first
@@ -95,11 +97,15 @@ protected:
 
 private:
     // Loads an interstitial on the member of the turn. A member that can neither serve nor load
-    // one (its client did not start, or its clicks are used up) refuses every load without an
+    // one (its client's start failed, or its clicks are used up) refuses every load without an
     // error and would hold the turn for ever: the turn passes it for the next in the rotation's
-    // order, once around at most. `used` is a network whose attempts were just used up; the
+    // order, once around at most. A member whose client is still on its first start keeps the
+    // turn and loads once started. `used` is a network whose attempts were just used up; the
     // turn passes it too.
     void preloadInterstitialPassing(AdNetworkType used);
+    // The member of the turn keeps it while its client is on its first start; should that start
+    // fail, the turn passes the member then.
+    void passIfStartFails(const KelvorAdsStrategyPureNetworkController& member);
     template <typename Sum> qint64 sumOfMembers(Sum sum) const;
     bool allMembers(bool (KelvorAdsStrategyController::*rule)()) const;
     BannerCompletion bannerTurn(BannerCompletion complete);
@@ -109,4 +115,5 @@ private:
     AdNetworkType nextInterstitialAdType_;
     AdNetworkType nextAppOpenAdType_;
     std::optional<QDateTime> lastFetchBannerViewTime_;
+    bool interstitialTurnWaitsForStart_ = false;
 };

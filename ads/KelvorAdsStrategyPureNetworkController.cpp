@@ -1,6 +1,7 @@
 #include "ads/KelvorAdsStrategyPureNetworkController.h"
 
 #include "ads/KelvorAdvertiseController.h"
+#include "platform/foundation/SharedSelf.h"
 
 KelvorAdsStrategyPureNetworkController::KelvorAdsStrategyPureNetworkController(
     std::shared_ptr<KelvorAdvertiseController> network)
@@ -9,7 +10,7 @@ KelvorAdsStrategyPureNetworkController::KelvorAdsStrategyPureNetworkController(
 }
 
 bool KelvorAdsStrategyPureNetworkController::canServeInterstitial() const {
-    return network_->canInterstialShow() || network_->canLoadAds();
+    return network_->canInterstialShow() || network_->canLoadAdsOnceStarted();
 }
 
 void KelvorAdsStrategyPureNetworkController::initConfigureInfo() {
@@ -28,8 +29,21 @@ void KelvorAdsStrategyPureNetworkController::reLoadFullscreenAds() {
 }
 
 void KelvorAdsStrategyPureNetworkController::preloadInterstitialIfNeeded() {
-    if (!network_->canInterstialShow())
-        network_->loadInterstitialComplete(interstitialLoadCompletion());
+    if (network_->canInterstialShow())
+        return;
+    network_->loadInterstitialComplete(interstitialLoadCompletion());
+    // Refused because the client has not started (a first start slower than the preload, or
+    // one that failed): nothing else asks again before an interstitial closes, so the preload
+    // is made once the client has started, whichever request starts it.
+    if (network_->isConfigureSetDone() || interstitialWaitsForStart_)
+        return;
+    interstitialWaitsForStart_ = true;
+    network_->whenStarted([weak = platform::weakSelf(this)] {
+        if (const auto self = weak.lock()) {
+            self->interstitialWaitsForStart_ = false;
+            self->preloadInterstitialIfNeeded();
+        }
+    });
 }
 
 void KelvorAdsStrategyPureNetworkController::showParluneInterstitialAdInViewController(

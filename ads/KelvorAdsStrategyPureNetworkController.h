@@ -13,8 +13,8 @@ public:
 
     // The network controller this strategy talks to.
     const std::shared_ptr<KelvorAdvertiseController>& network() const { return network_; }
-    // The network has an interstitial ready, or can load one: its client has started and its
-    // clicks leave room.
+    // The network has an interstitial ready, or can load one now or once its client's first
+    // start has ended: a network whose start failed or whose clicks are used up cannot.
     bool canServeInterstitial() const;
 
     void initConfigureInfo() override;
@@ -33,4 +33,6 @@ public:
 
 private:
     std::shared_ptr<KelvorAdvertiseController> network_;
+    // A preload refused because the client had not started waits until it has.
+    bool interstitialWaitsForStart_ = false;
 };

@@ -133,6 +133,10 @@ bool KelvorAdvertiseController::canLoadAds() const {
     return isConfigureSetDone_ && !isClickCountTooMany();
 }
 
+bool KelvorAdvertiseController::canLoadAdsOnceStarted() const {
+    return (isConfigureSetDone_ || (startRunning_ && !startFailed_)) && !isClickCountTooMany();
+}
+
 void KelvorAdvertiseController::fetchBannerViewInViewController(const ScreenController& controller,
                                                                 BannerCompletion complete) {
     handler_ = std::move(complete);
@@ -210,16 +214,42 @@ void KelvorAdvertiseController::countFullScreenFailure() {
         post(kNotificationAdvertisingModuleErrorDetected);
 }
 
+bool KelvorAdvertiseController::beginStart(StartCompletion completion) {
+    if (isConfigureSetDone_) {
+        if (completion)
+            completion(true);
+        return false;
+    }
+    if (completion)
+        startWaiters_.push_back(std::move(completion));
+    if (startRunning_)
+        return false;
+    startRunning_ = true;
+    return true;
+}
+
 void KelvorAdvertiseController::startEnded(bool started) {
     isConfigureSetDone_ = started;
     startFailed_ = !started;
+    startRunning_ = false;
+    for (const StartCompletion& waiting : std::exchange(startWaiters_, {}))
+        waiting(started);
+    if (started) {
+        for (const std::function<void()>& waiting : std::exchange(startedWaiters_, {}))
+            waiting();
+    }
+}
+
+void KelvorAdvertiseController::whenStarted(std::function<void()> started) {
+    if (isConfigureSetDone_)
+        started();
+    else
+        startedWaiters_.push_back(std::move(started));
 }
 
 bool KelvorAdvertiseController::readyToLoad() {
-    if (startFailed_) {
-        startFailed_ = false;
+    if (startFailed_ && !startRunning_)
         initConfigureInfo();
-    }
     return canLoadAds();
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform {
 class SimulatedBannerView;
@@ -76,6 +77,9 @@ public:
     // The client has started and the click limit leaves room: a network where either fails
     // refuses every load, whatever the connection.
     bool canLoadAds() const;
+    // The click limit leaves room and the client has started or is still on its first start:
+    // a network that refuses loads for the moment only.
+    bool canLoadAdsOnceStarted() const;
 
     // Asks for a banner; `complete` receives the container at once when one is loaded, else
     // later from the subclass when the banner arrives or fails.
@@ -156,9 +160,12 @@ public:
     void setInterstitialShowCount(qint64 count) { interstitialShowCount_ = count; }
     bool isConfigureSetDone() const { return isConfigureSetDone_; }
     void setIsConfigureSetDone(bool done) { isConfigureSetDone_ = done; }
-    // What the client's start ended in; a start that failed is made again by the next
-    // full-screen request (see readyToLoad).
+    // What the client's start ended in, for everyone waiting on it; a start that failed is made
+    // again by the next full-screen request (see readyToLoad).
     void startEnded(bool started);
+    // Runs `started` once the client has started: at once when it has, else when a start,
+    // made by whomever, succeeds. A failed start leaves it waiting; it starts nothing itself.
+    void whenStarted(std::function<void()> started);
     // 1 portrait, 3 and 4 the landscapes; 0 while no app-open ad is held.
     qint64 currOpenAdOrientation() const { return currOpenAdOrientation_; }
     void setCurrOpenAdOrientation(qint64 orientation) { currOpenAdOrientation_ = orientation; }
@@ -214,9 +221,13 @@ protected:
                      const std::optional<platform::Error>& error = std::nullopt);
     // One more full-screen failure; the second one of the process reports the module error.
     void countFullScreenFailure();
+    // For a network's initConfigureInfoWithCompletion: keeps the completion for the end of the
+    // start and answers whether the client must be started now. A client that has started
+    // answers the completion at once; a start asked for while one runs waits for that one.
+    bool beginStart(StartCompletion completion);
     // canLoadAds, after starting again a client whose last start failed: the request that finds
-    // it so is still refused, a later one may find it started. Each failed start is made again
-    // once, by a request, never by itself.
+    // it so is still refused, a later one may find it started. A failed start is made again by
+    // a request, never by itself, and not while it is being made again.
     bool readyToLoad();
     // Calls and clears the pending completion.
     void finishInterstitialFetch(bool success, const std::optional<platform::Error>& error);
@@ -283,7 +294,11 @@ private:
     qint64 appOpenAdClickCount_ = 0;
     qint64 interstitialShowCount_ = 0;
     bool isConfigureSetDone_ = false;
+    bool startRunning_ = false;
+    // The last start that ended failed; a start made again keeps it so until it succeeds.
     bool startFailed_ = false;
+    std::vector<StartCompletion> startWaiters_;
+    std::vector<std::function<void()>> startedWaiters_;
     qint64 currOpenAdOrientation_ = 0;
     qint64 fullAdsContinuousFailedCount_ = 0;
     qint64 fullAndBannerAdsSuccessCount_ = 0;

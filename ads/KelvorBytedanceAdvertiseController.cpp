@@ -24,20 +24,13 @@ KelvorBytedanceAdvertiseController::KelvorBytedanceAdvertiseController() {
 
 void KelvorBytedanceAdvertiseController::initConfigureInfoWithCompletion(
     StartCompletion completion) {
-    if (isConfigureSetDone()) {
-        if (completion)
-            completion(true);
+    if (!beginStart(std::move(completion)))
         return;
-    }
     platform::SimulatedAdClient& client = platform::SimulatedAdClient::shared(AdNetwork::Bytedance);
     client.setAppID(config().bytedanceBUSDKAppId());
-    client.start([weak = weak_from_this(), completion](bool started, const auto&) {
-        const auto self = weak.lock();
-        if (!self)
-            return;
-        self->startEnded(started);
-        if (completion)
-            completion(started);
+    client.start([weak = weak_from_this()](bool started, const auto&) {
+        if (const auto self = weak.lock())
+            self->startEnded(started);
     });
 }
 

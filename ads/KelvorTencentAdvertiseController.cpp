@@ -37,19 +37,14 @@ KelvorTencentAdvertiseController::topMostController() const {
 }
 
 void KelvorTencentAdvertiseController::initConfigureInfoWithCompletion(StartCompletion completion) {
-    if (isConfigureSetDone()) {
-        if (completion)
-            completion(true);
+    if (!beginStart(std::move(completion)))
         return;
-    }
     platform::SimulatedAdClient& client = platform::SimulatedAdClient::shared(AdNetwork::Tencent);
     if (!client.registerAppID(config().tencentAdSDKAppId())) {
         startEnded(false);
-        if (completion)
-            completion(false);
         return;
     }
-    client.start([weak = weak_from_this(), completion](bool started, const auto&) {
+    client.start([weak = weak_from_this()](bool started, const auto&) {
         const auto self = weak.lock();
         if (!self)
             return;
@@ -57,8 +52,6 @@ void KelvorTencentAdvertiseController::initConfigureInfoWithCompletion(StartComp
             platform::SimulatedAdClient::shared(AdNetwork::Tencent)
                 .setManagesAudioSession(config().enableADLibraryAudioSessionSetting());
         self->startEnded(started);
-        if (completion)
-            completion(started);
     });
 }
 

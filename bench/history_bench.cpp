@@ -10,7 +10,7 @@
 
 namespace {
 
-// One "=" on the colour-skin screen: store the row, then reload the whole list.
+// Store a row, then read every listed row back: the store's side of a list that is read whole.
 void BM_InsertAndReload(benchmark::State& state) {
     QTemporaryDir dir;
     platform::DataFolder::setRoot(dir.path());

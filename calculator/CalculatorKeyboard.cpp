@@ -5,15 +5,27 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusRing.h"
+#include "shell/KelvorOxloLocalizeUtil.h"
 
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 
+namespace {
+
+constexpr char kTypedLineKey[] = "Typed line";
+
+} // namespace
+
 CalculatorKeyboard::CalculatorKeyboard(QWidget* view, std::function<void()> copyResult)
     : QObject(view), view_(view), copyResult_(std::move(copyResult)) {
-    view->setFocusPolicy(Qt::StrongFocus);
+    // Given the focus by a click on the screen or when asked; Tab passes it by, as there is
+    // nothing on it to read or press.
+    view->setFocusPolicy(Qt::ClickFocus);
     platform::FocusRing::setShowsRing(view, false);
+    // Holding the focus it is where typed keys go, and a screen reader says so.
+    view->setAccessibleName(
+        KelvorOxloLocalizeUtil::localizedStringForKey(QString::fromLatin1(kTypedLineKey)));
     view->installEventFilter(this);
 }
 

@@ -12,7 +12,9 @@ class QWidget;
 // what a tap runs, sound and speech included, and the press restarts the idle timer as a touch
 // that begins does. The platform's Copy shortcut (Ctrl+C) copies the
 // shown result. Keys on a keypad that is slid away are pressed all the same. The view takes the
-// keyboard focus when asked, and keeps the presses its children leave unhandled.
+// keyboard focus when asked, and keeps the presses its children leave unhandled: Enter is "="
+// unless a control the person moved the focus to takes it. A click on a key takes the focus
+// back to the view. To a screen reader the view is the typed line.
 class CalculatorKeyboard : public QObject {
     Q_OBJECT
 public:

@@ -8,21 +8,41 @@ inline constexpr char kApplicationDidTimeoutNotification[] =
 // Posted when rows come back from the recycle bin, so that history lists reload.
 inline constexpr char kComputeHistoryDidRestoreNotification[] =
     "Notification_ComputeHistory_Did_Restore";
-// Posted when a calculation has been stored, so that history lists reload: a line kept out by a
-// lock may be stored seconds after its "=", when another screen is shown.
+// Posted when the history has changed under the lists. For a calculation stored, the user info
+// holds its key (kStoredRowTimeKey, kStoredRowPkKey) and lists add it; without a key (a damaged
+// file replaced by the rows that could be read of it) they reload. A line kept out by a lock may be
+// stored seconds after its "=", when another screen is shown.
 inline constexpr char kComputeHistoryDidChangeNotification[] = "Parlune_ComputeHistory_Did_Change";
+inline constexpr char kStoredRowTimeKey[] = "caculationTime";
+inline constexpr char kStoredRowPkKey[] = "pk";
 // Posted when the history store has queued something to tell the person
 // (DBRecordHelper::takeNotices); the calculator screen in view takes it.
 inline constexpr char kHistoryNoticesNotification[] = "Parlune_History_Notices";
 
+#include "calculator/history/ComputeHistory.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <memory>
+#include <optional>
 
-// Both calculator screens reload their history when rows are restored or changed, show through
-// their input model what the history store has to tell while they are in view, and ask for a
-// rating when the application has been idle. The screen is held weakly, so a closed screen is
-// not called; notices no screen in view takes stay queued until one appears.
+// The user info of kComputeHistoryDidChangeNotification for a stored row, and the row it names.
+inline QVariantMap storedRowInfo(const ComputeHistory& row) {
+    return {{QString::fromLatin1(kStoredRowTimeKey), row.caculationTime()},
+            {QString::fromLatin1(kStoredRowPkKey), row.pk()}};
+}
+inline std::optional<ComputeHistory::Key> storedRowOf(const platform::Notification& notification) {
+    const QVariant time = notification.userInfo.value(QString::fromLatin1(kStoredRowTimeKey));
+    const QVariant pk = notification.userInfo.value(QString::fromLatin1(kStoredRowPkKey));
+    if (!time.isValid() || !pk.isValid())
+        return std::nullopt;
+    return ComputeHistory::Key{time.toLongLong(), pk.toLongLong()};
+}
+
+// Both calculator screens reload their history when rows are restored or the history changed
+// (or add the row stored), show through their input model what the history store has to tell
+// while they are in view, and ask for a rating when the application has been idle. The screen is
+// held weakly, so a closed screen is not called; notices no screen in view takes stay queued until
+// one appears.
 template <class Screen, class Input>
 void observeCalculatorNotifications(const std::shared_ptr<Screen>& screen,
                                     const std::shared_ptr<Input>& input) {
@@ -34,9 +54,9 @@ void observeCalculatorNotifications(const std::shared_ptr<Screen>& screen,
                                self->onHistoryRestoreNotification();
                        });
     center.addObserver(weak, kComputeHistoryDidChangeNotification,
-                       [weak](const platform::Notification&) {
+                       [weak](const platform::Notification& notification) {
                            if (const auto self = weak.lock())
-                               self->reloadParluneHistoryTableViewData();
+                               self->onHistoryChangeNotification(storedRowOf(notification));
                        });
     center.addObserver(weak, kHistoryNoticesNotification,
                        [weak, model = std::weak_ptr<Input>(input)](const platform::Notification&) {

@@ -24,6 +24,8 @@ void KelvorQVInputTextView::setupViews() {
     platform::View::setBackgroundColor(this, Colors::clear());
 
     scrollView_ = new platform::ScrollView(this);
+    // The line is shown, not edited: nothing here for the keyboard to stop at.
+    scrollView_->setFocusPolicy(Qt::NoFocus);
     scrollView_->setGeometry(rect());
     scrollView_->setShowsHorizontalScrollIndicator(false);
     scrollView_->setShowsVerticalScrollIndicator(false);

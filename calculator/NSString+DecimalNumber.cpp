@@ -91,6 +91,12 @@ QString checkString(const QString& text, const QString& replacement) {
     return text.trimmed().isEmpty() ? replacement : text;
 }
 
+QString singleLineString(const QString& text) {
+    static const QRegularExpression breaks(
+        QStringLiteral("[\\t\\n\\r\\v\\f\\x{85}\\x{2028}\\x{2029}]+"));
+    return QString(text).replace(breaks, QStringLiteral(" "));
+}
+
 QString stringWithFileSize(quint64 bytes) {
     return scaledBy1024(bytes, "B");
 }

@@ -14,6 +14,10 @@ namespace NSString {
 // `text`, unless it is null or holds only blanks and line breaks; then `replacement`.
 QString checkString(const QString& text, const QString& replacement);
 
+// `text` on one line, as a list row shows it: each run of tabs and line breaks becomes one
+// blank ("Miete\t\tStrom\n" -> "Miete Strom ").
+QString singleLineString(const QString& text);
+
 // "512B", "1.5KB", "2.0MB", "1.0GB" (steps of 1024).
 QString stringWithFileSize(quint64 bytes);
 // "512bps", "1.5Kbps", ... with the same steps.

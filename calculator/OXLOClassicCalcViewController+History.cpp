@@ -1,5 +1,6 @@
 // The history list of the themed calculator screen.
 
+#include "calculator/NSString+DecimalNumber.h"
 #include "calculator/OXLOClassicCalcViewController.h"
 #include "calculator/OXLOHistoryTableViewCell.h"
 #include "platform/foundation/Pasteboard.h"
@@ -39,17 +40,31 @@ void OXLOClassicCalcViewController::setupHistoryTableView() {
     table->setRowHeight(kHistoryRowHeight * historyScale_);
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::SingleLine);
     table->setAllowsSelection(true);
-    table->registerCell(QString::fromLatin1(kHistoryCellId), [] {
-        return new OXLOHistoryTableViewCell(QString::fromLatin1(kHistoryCellId));
-    });
+    table->registerCell(QString::fromLatin1(kHistoryCellId),
+                        [noteName = KelvorOxloLocalizeUtil::localizedStringForKey(kTakeNotesKey)] {
+                            auto* cell =
+                                new OXLOHistoryTableViewCell(QString::fromLatin1(kHistoryCellId));
+                            cell->editNoteButton()->setAccessibleName(noteName);
+                            return cell;
+                        });
     layoutParluneContent();
     reloadParluneHistoryTableViewData();
+    // The keypad covers the list until it slides away.
+    table->hide();
 }
 
 void OXLOClassicCalcViewController::reloadParluneHistoryTableViewData() {
     historyPages_.reload();
     if (historyTableView_)
         historyTableView_->reloadData();
+}
+
+void OXLOClassicCalcViewController::onHistoryChangeNotification(
+    const std::optional<ComputeHistory::Key>& stored) {
+    if (!stored || !historyPages_.add(*stored))
+        reloadParluneHistoryTableViewData();
+    else if (historyTableView_)
+        historyTableView_->insertRowsAtIndexPaths({{0, 0}});
 }
 
 int OXLOClassicCalcViewController::numberOfRowsInSection(platform::TableView*, int) {
@@ -67,10 +82,10 @@ OXLOClassicCalcViewController::cellForRowAtIndexPath(platform::TableView* tableV
     cell->setScale(historyScale_);
     cell->formulaLabel()->setTextAlignment(Qt::AlignRight);
     cell->formulaLabel()->setTextColor(Qt::black);
-    cell->formulaLabel()->setText(record.caculationFormula());
+    cell->formulaLabel()->setText(NSString::singleLineString(record.caculationFormula()));
     cell->calcDateLabel()->setText(record.caculationDate());
     cell->resultLabel()->setText(record.calcResult());
-    cell->noteLabel()->setText(record.noteStr());
+    cell->noteLabel()->setText(NSString::singleLineString(record.noteStr()));
     cell->setBackgroundColor(Qt::white);
     cell->setHistory(record);
     cell->setDelegate(platform::sharedSelf(this));
@@ -122,9 +137,13 @@ void OXLOClassicCalcViewController::onEditNoteForHistoryTableViewCell(
                           const auto shown = weakAlert.lock();
                           if (!shown || shown->textFields().isEmpty())
                               return;
-                          ComputeHistory noted = record;
-                          noted.setNoteStr(shown->textFields().first()->text());
-                          noted.updateRecord();
+                          // The row as stored now, while it is still listed.
+                          std::optional<ComputeHistory> noted =
+                              ComputeHistory::findListedRow(record.key());
+                          if (noted) {
+                              noted->setNoteStr(shown->textFields().first()->text());
+                              noted->updateRecord();
+                          }
                           if (const auto self = weakSelf.lock())
                               self->reloadParluneHistoryTableViewData();
                       }});
@@ -142,10 +161,12 @@ OXLOClassicCalcViewController::editActionsForRowAtIndexPath(platform::TableView*
     remove.handler = [weakSelf](const platform::TableViewRowAction&,
                                 const platform::IndexPath& row) {
         const auto self = weakSelf.lock();
-        const ComputeHistory* record = self ? self->historyPages_.at(row.row) : nullptr;
-        if (!record)
+        const ComputeHistory* shown = self ? self->historyPages_.at(row.row) : nullptr;
+        if (!shown)
             return;
-        record->deleteRecord();
+        if (const std::optional<ComputeHistory> listed =
+                ComputeHistory::findListedRow(shown->key()))
+            listed->deleteRecord();
         self->historyTableView_->setEditing(false, false);
         self->reloadParluneHistoryTableViewData();
     };

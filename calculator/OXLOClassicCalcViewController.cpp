@@ -32,6 +32,7 @@
 #include "shell/QVSettingsViewController.h"
 #include "shell/UILabel+Additions.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -154,6 +155,29 @@ platform::Image pressedLook(const platform::Image& image) {
     return platform::Image::fromPixmap(pixmap).resizable(image.capInsets());
 }
 
+// Escape typed on the screen while its history is out: it puts the history away, as the
+// move-up button does, before the keypad's own keys could take it for AC.
+class HistoryEscape : public QObject {
+public:
+    HistoryEscape(QWidget* view, std::function<bool()> historyShown, std::function<void()> putAway)
+        : QObject(view), historyShown_(std::move(historyShown)), putAway_(std::move(putAway)) {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape || !historyShown_())
+            return false;
+        putAway_();
+        return true;
+    }
+
+private:
+    std::function<bool()> historyShown_;
+    std::function<void()> putAway_;
+};
+
 } // namespace
 
 OXLOClassicCalcViewController::OXLOClassicCalcViewController()
@@ -183,6 +207,9 @@ void OXLOClassicCalcViewController::viewDidLoad() {
     platform::View::bringToFront(moveupButton_);
     keyboard_ = new CalculatorKeyboard(
         view(), [this] { platform::Pasteboard::general().setString(resultLabel_->text()); });
+    // Installed after the keyboard's, so it sees Escape first.
+    new HistoryEscape(
+        view(), [this] { return keyboardDown_; }, [this] { moveKeyboardViewUpBack(); });
 
     QObject::connect(settingsButton(), &QAbstractButton::clicked, settingsButton(),
                      [this] { onSettingsButtonTouched(); });
@@ -220,6 +247,9 @@ void OXLOClassicCalcViewController::viewDidAppear(bool animated) {
 void OXLOClassicCalcViewController::viewDidLayoutSubviews() {
     KelvorBaseViewController::viewDidLayoutSubviews();
     layoutParluneContent();
+    // Keys are read and reached row by row, the way they stand.
+    platform::View::arrangeInReadingOrder(keyboardView_);
+    platform::View::tabInReadingOrder(view());
 }
 
 // Views -----------------------------------------------------------------------------------------
@@ -243,9 +273,10 @@ void OXLOClassicCalcViewController::buildViews() {
     resultLabel_->setTextColor(kLedInk);
     resultLabel_->setAdjustsFontSizeToFitWidth(true);
     resultLabel_->setMinimumScaleFactor(kResultMinimumScale);
-    // Past its smallest size a result loses its last digits behind a shortening mark, never its
-    // first ones unseen.
+    // Past its smallest size a number shows its leading digits and its power of ten, so it
+    // never reads as a smaller one; other text loses its end behind a mark.
     resultLabel_->setLineBreakMode(Qt::ElideRight);
+    resultLabel_->setShowsLongNumbersWithExponent(true);
 
     topHistoryPlaceholderView_ = new QWidget(contentView_);
     historyRecordPlaceholderView_ = new QWidget(contentView_);
@@ -256,6 +287,9 @@ void OXLOClassicCalcViewController::buildViews() {
         KelvorOxloLocalizeUtil::localizedStringForKey(QString::fromLatin1(kMoveupName)));
     moveupButton_->setImage(platform::Image::named(QString::fromLatin1(kMoveupImage)));
     platform::Animation::setAlpha(moveupButton_, 0);
+    // While the keypad is up the button is transparent: hidden, so that it takes no focus and
+    // is not read.
+    moveupButton_->hide();
 
     keyboardView_ = new QWidget(contentView_);
     keyboardView_->setObjectName(QStringLiteral("keyboardView"));
@@ -463,8 +497,14 @@ void OXLOClassicCalcViewController::slideKeyboardView(bool down) {
     keyboardDown_ = down;
     platform::Animation::setAlpha(moveupButton_, 1 - moveupAlpha);
     platform::Animation::setAlpha(keyboardView_, moveupAlpha);
-    if (!down)
+    if (down) {
+        historyTableView_->show();
+        moveupButton_->show();
+        // The rows, then the button below them.
+        platform::View::tabInReadingOrder(historyRecordPlaceholderView_);
+    } else {
         keyboardView_->show();
+    }
     const auto apply = [this, moveupAlpha, frame] {
         platform::Animation::setAlpha(moveupButton_, moveupAlpha);
         platform::Animation::setAlpha(keyboardView_, 1 - moveupAlpha);
@@ -476,6 +516,10 @@ void OXLOClassicCalcViewController::slideKeyboardView(bool down) {
                                          return;
                                      apply();
                                      keyboardView_->setVisible(!down);
+                                     // What lies under the keypad is not there for the keys
+                                     // or a screen reader.
+                                     historyTableView_->setVisible(down);
+                                     moveupButton_->setVisible(down);
                                  });
 }
 

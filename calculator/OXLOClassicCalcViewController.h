@@ -32,7 +32,8 @@ class QVCalculatorInputModel;
 // "key_equal", "key_AC", "key_BS", the function keys "settingButton", "historyButton",
 // "soundButton" and "moveupButton", the labels "formulaLine" and "resultLabel", the history
 // list "historyList" and the keypad "keyboardView". The keyboard presses the keys too, and
-// Ctrl+C copies the result.
+// Ctrl+C copies the result; while the history is out, Escape puts it away. The list and the
+// move-up button are hidden while the keypad covers them.
 class OXLOClassicCalcViewController : public KelvorBaseViewController,
                                       public platform::TableViewDataSource,
                                       public platform::TableViewDelegate,
@@ -152,13 +153,17 @@ public:
     void setBannerAdViewHeight(double height) override;
 
     void onHistoryRestoreNotification();
+    // The history changed: a row this program stored is added on top, the list keeping its
+    // scroll offset; anything else reloads the list.
+    void onHistoryChangeNotification(const std::optional<ComputeHistory::Key>& stored);
     // The idle time-out: one rating event per launch, when the rating rules allow it.
     void onAppNotTouchedTimeOutNotification();
 
-    // History list: the rows outside the recycle bin, newest first, as last reloaded. The list
-    // shows them a page at a time; the whole snapshot is read when first asked for.
+    // History list: the rows outside the recycle bin, newest first, as last reloaded and grown by
+    // the rows stored since, read as the store holds them now. The list shows them a page at a
+    // time.
     platform::TableView* historyTableView() const { return historyTableView_; }
-    const QList<ComputeHistory>& historys() const { return historyPages_.all(); }
+    QList<ComputeHistory> historys() const { return HistoryListPages::rows(historyPages_.shown()); }
     void reloadParluneHistoryTableViewData();
 
     int numberOfRowsInSection(platform::TableView* tableView, int section) override;

@@ -51,6 +51,7 @@ OXLOHistoryTableViewCell::OXLOHistoryTableViewCell(const QString& reuseIdentifie
     formulaLabel_->setAdjustsFontSizeToFitWidth(true);
     formulaLabel_->setMinimumScaleFactor(kLineMinimumScale);
     resultLabel_->setTextAlignment(Qt::AlignRight);
+    resultLabel_->setShowsLongNumbersWithExponent(true);
     editNoteButton_->setObjectName(QStringLiteral("editNoteButton"));
     editNoteButton_->setImage(platform::Image::named(QString::fromLatin1(kNoteImage)));
     QObject::connect(editNoteButton_, &QAbstractButton::clicked, this,

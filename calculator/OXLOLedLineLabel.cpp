@@ -32,11 +32,10 @@ QFont OXLOLedLineLabel::drawnFont() const {
     return shrunk;
 }
 
-QList<OXLOLedLineLabel::Glyph> OXLOLedLineLabel::glyphs(const QFont& font) const {
+QList<OXLOLedLineLabel::Glyph> OXLOLedLineLabel::glyphs(const QString& line,
+                                                        const QFont& font) const {
     const QFontMetricsF metrics(font);
     const double digit = metrics.horizontalAdvance(QLatin1Char('0'));
-    // A typed line far longer than the glyphs shows is drawn from its part in view.
-    const QString line = lineBreakMode() == Qt::ElideNone ? shownText() : text();
     QList<Glyph> list;
     list.reserve(line.size());
     for (const QChar character : line) {
@@ -50,7 +49,11 @@ QList<OXLOLedLineLabel::Glyph> OXLOLedLineLabel::glyphs(const QFont& font) const
 }
 
 QList<OXLOLedLineLabel::Glyph> OXLOLedLineLabel::shownGlyphs(const QFont& font) const {
-    QList<Glyph> list = glyphs(font);
+    if (const auto number =
+            numberWithExponent([&](const QString& line) { return lineWidth(glyphs(line, font)); }))
+        return glyphs(*number, font);
+    // A typed line far longer than the glyphs shows is drawn from its part in view.
+    QList<Glyph> list = glyphs(lineBreakMode() == Qt::ElideNone ? shownText() : text(), font);
     const double room = contentsRect().width();
     if (lineBreakMode() != Qt::ElideRight || lineWidth(list) <= room)
         return list;

@@ -50,18 +50,16 @@ double valueOfRow(const ComputeHistory& row) {
 }
 
 // Notes split the list into segments; the sum runs over the calculations of the segment that
-// holds `index`.
-double sumOfSegment(const QList<ComputeHistory>& rows, qsizetype index) {
-    qsizetype start = 0;
-    for (qsizetype i = std::min(index, rows.size() - 1); i >= 0; --i) {
-        if (rows[i].isNote()) {
-            start = i + 1;
-            break;
-        }
-    }
+// holds the row with `key`, or would hold it where it has left the list.
+double sumOfSegment(const QList<ComputeHistory>& rows, const ComputeHistory::Key& key) {
+    const auto at = std::partition_point(
+        rows.begin(), rows.end(), [&key](const ComputeHistory& row) { return row.key() < key; });
+    auto start = at;
+    while (start != rows.begin() && !std::prev(start)->isNote())
+        --start;
     double sum = 0;
-    for (qsizetype i = start; i < rows.size() && !rows[i].isNote(); ++i)
-        sum += valueOfRow(rows[i]);
+    for (auto row = start; row != rows.end() && !row->isNote(); ++row)
+        sum += valueOfRow(*row);
     return sum;
 }
 
@@ -114,6 +112,20 @@ void QVCaculatorViewController::onHistoryRestoreNotification() {
     reloadParluneHistoryTableViewData();
 }
 
+void QVCaculatorViewController::onHistoryChangeNotification(
+    const std::optional<ComputeHistory::Key>& stored) {
+    if (!stored || !historyPages_.add(*stored)) {
+        reloadParluneHistoryTableViewData();
+        return;
+    }
+    if (!historyTableView_)
+        return;
+    const platform::IndexPath newest{0, int(historyPages_.count() - 1)};
+    historyTableView_->insertRowsAtIndexPaths({newest});
+    historyTableView_->scrollToRowAtIndexPath(newest, platform::TableView::ScrollPosition::Bottom,
+                                              true);
+}
+
 int QVCaculatorViewController::numberOfRowsInSection(platform::TableView*, int) {
     return int(historyPages_.count());
 }
@@ -126,7 +138,7 @@ QVCaculatorViewController::cellForRowAtIndexPath(platform::TableView* tableView,
         tableView->dequeueReusableCell(QString::fromLatin1(kHistoryCellId)));
     const ComputeHistory* row = historyPages_.at(indexPath.row);
     platform::Label* label = cell->formulaLabel();
-    label->setText(row ? row->caculationFormula() : QString());
+    label->setText(row ? NSString::singleLineString(row->caculationFormula()) : QString());
     cell->setBackgroundColor(platform::Colors::clear());
     const bool note = row && row->isNote();
     label->setFont(platform::Font::system(QVHistoryTableViewCell::kFontSize * windowScale_));
@@ -140,12 +152,13 @@ QVCaculatorViewController::cellForRowAtIndexPath(platform::TableView* tableView,
 void QVCaculatorViewController::didSelectRowAtIndexPath(platform::TableView* tableView,
                                                         const platform::IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    // The actions work on the list as it was shown when the row was tapped.
-    const QList<ComputeHistory> shown = historys();
-    if (indexPath.row < 0 || indexPath.row >= shown.size())
+    // The actions work on the rows the list showed when the row was tapped, each found again
+    // by its key: rows stored elsewhere since are not touched, rows gone since are skipped.
+    const ComputeHistory* tapped = historyPages_.at(indexPath.row);
+    if (!tapped)
         return;
-    const ComputeHistory row = shown.at(indexPath.row);
-    const qsizetype index = indexPath.row;
+    const ComputeHistory row = *tapped;
+    const HistoryListPages::Shown shown = historyPages_.shown();
     const bool note = row.isNote();
     const std::weak_ptr<QVCaculatorViewController> weak = platform::sharedSelf(this);
 
@@ -156,36 +169,33 @@ void QVCaculatorViewController::didSelectRowAtIndexPath(platform::TableView* tab
             {localized(key, key), platform::AlertAction::Style::Default,
              [effect = std::move(effect)](const platform::AlertAction&) { effect(); }});
     };
-    const auto onScreen =
-        [weak](void (QVCaculatorViewController::*effect)(const QList<ComputeHistory>&, qsizetype),
-               QList<ComputeHistory> rows, qsizetype at) {
-            return [weak, effect, rows = std::move(rows), at] {
-                if (const auto self = weak.lock())
-                    (self.get()->*effect)(rows, at);
-            };
+    const auto onScreen = [weak, &shown, &row](void (QVCaculatorViewController::*effect)(
+                              const HistoryListPages::Shown&, const ComputeHistory&)) {
+        return [weak, effect, shown, row] {
+            if (const auto self = weak.lock())
+                (self.get()->*effect)(shown, row);
         };
+    };
     if (!note)
-        offer(kInsertNoteAction,
-              onScreen(&QVCaculatorViewController::insertNoteAfterRow, shown, index));
+        offer(kInsertNoteAction, onScreen(&QVCaculatorViewController::insertNoteAfterRow));
     else
-        offer(kEditAction, onScreen(&QVCaculatorViewController::editNoteRow, shown, index));
+        offer(kEditAction, onScreen(&QVCaculatorViewController::editNoteRow));
     if (!note) {
-        offer(kSegmentedSummationAction,
-              onScreen(&QVCaculatorViewController::segmentedSummation, shown, index));
-        offer(kAllSummationAction,
-              onScreen(&QVCaculatorViewController::allSummation, shown, index));
+        offer(kSegmentedSummationAction, onScreen(&QVCaculatorViewController::segmentedSummation));
+        offer(kAllSummationAction, onScreen(&QVCaculatorViewController::allSummation));
         offer(kCopyLineAction, [formula = row.caculationFormula()] {
             platform::Pasteboard::general().setString(formula);
         });
     }
-    offer(kCopyAllAction, [shown] { copyAll(shown); });
-    offer(kDeleteLineAction, [weak, row] {
+    offer(kCopyAllAction, [shown] { copyAll(HistoryListPages::rows(shown)); });
+    offer(kDeleteLineAction, [weak, key = row.key()] {
         // The row goes even when the screen has gone meanwhile.
-        row.deleteRecord();
+        if (const std::optional<ComputeHistory> listed = ComputeHistory::findListedRow(key))
+            listed->deleteRecord();
         if (const auto self = weak.lock())
             self->reloadParluneHistoryTableViewData();
     });
-    offer(kCleanAction, onScreen(&QVCaculatorViewController::cleanHistory, shown, index));
+    offer(kCleanAction, onScreen(&QVCaculatorViewController::cleanHistory));
     sheet->addAction(
         {localized(kCancelKey, kCancelDefault), platform::AlertAction::Style::Cancel, {}});
 
@@ -200,15 +210,16 @@ void QVCaculatorViewController::didSelectRowAtIndexPath(platform::TableView* tab
 
 // Row actions ------------------------------------------------------------------------------------
 
-void QVCaculatorViewController::insertNoteAfterRow(const QList<ComputeHistory>& rows,
-                                                   qsizetype index) {
-    addNoteSelectedHistory_ = rows.at(index);
+void QVCaculatorViewController::insertNoteAfterRow(const HistoryListPages::Shown&,
+                                                   const ComputeHistory& row) {
+    addNoteSelectedHistory_ = row;
     openNoteEditor(std::nullopt);
 }
 
-void QVCaculatorViewController::editNoteRow(const QList<ComputeHistory>& rows, qsizetype index) {
-    editNoteHistory_ = rows.at(index);
-    openNoteEditor(editNoteHistory_->caculationFormula());
+void QVCaculatorViewController::editNoteRow(const HistoryListPages::Shown&,
+                                            const ComputeHistory& row) {
+    editNoteHistory_ = row;
+    openNoteEditor(row.caculationFormula());
 }
 
 void QVCaculatorViewController::openNoteEditor(const std::optional<QString>& editedText) {
@@ -227,8 +238,12 @@ void QVCaculatorViewController::onAddNoteConfirmTouchedForInputText(const QStrin
     if (!shouldAddNewNote) {
         if (!editNoteHistory_)
             return;
-        editNoteHistory_->setCaculationFormula(text);
-        editNoteHistory_->updateRecord();
+        // The note as stored now, while it is still listed.
+        if (std::optional<ComputeHistory> edited =
+                ComputeHistory::findListedRow(editNoteHistory_->key())) {
+            edited->setCaculationFormula(text);
+            edited->updateRecord();
+        }
         reloadParluneHistoryTableViewData();
         return;
     }
@@ -245,13 +260,14 @@ void QVCaculatorViewController::onAddNoteConfirmTouchedForInputText(const QStrin
     reloadParluneHistoryTableViewData();
 }
 
-void QVCaculatorViewController::segmentedSummation(const QList<ComputeHistory>& rows,
-                                                   qsizetype index) {
-    showSummation(sumOfSegment(rows, index));
+void QVCaculatorViewController::segmentedSummation(const HistoryListPages::Shown& shown,
+                                                   const ComputeHistory& row) {
+    showSummation(sumOfSegment(HistoryListPages::rows(shown), row.key()));
 }
 
-void QVCaculatorViewController::allSummation(const QList<ComputeHistory>& rows, qsizetype) {
-    showSummation(sumOfCalculations(rows));
+void QVCaculatorViewController::allSummation(const HistoryListPages::Shown& shown,
+                                             const ComputeHistory&) {
+    showSummation(sumOfCalculations(HistoryListPages::rows(shown)));
 }
 
 // The sum becomes the result of an empty line, so the next operator key continues from it.
@@ -272,11 +288,12 @@ void QVCaculatorViewController::copyAll(const QList<ComputeHistory>& rows) {
     platform::Pasteboard::general().setString(text);
 }
 
-// Every shown row, notes included, goes to the recycle bin under one clear time.
-void QVCaculatorViewController::cleanHistory(const QList<ComputeHistory>& rows, qsizetype) {
+// Every shown row still listed, notes included, goes to the recycle bin under one clear time.
+void QVCaculatorViewController::cleanHistory(const HistoryListPages::Shown& shown,
+                                             const ComputeHistory&) {
     const QString clearTime =
         input_->clearTimeFormatter().string(platform::Scheduler::shared().now());
-    QList<ComputeHistory> cleared = rows;
+    QList<ComputeHistory> cleared = HistoryListPages::rows(shown);
     for (ComputeHistory& row : cleared) {
         row.setIsCleared(true);
         row.setClearTime(clearTime);

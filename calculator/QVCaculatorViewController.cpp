@@ -197,6 +197,8 @@ void QVCaculatorViewController::viewDidAppear(bool animated) {
 void QVCaculatorViewController::viewDidLayoutSubviews() {
     KelvorBaseViewController::viewDidLayoutSubviews();
     layoutParluneContent();
+    // The history above the keypad comes before its keys.
+    platform::View::tabInReadingOrder(view());
 }
 
 void QVCaculatorViewController::setContentViewButtonLayoutConstraint(double distance) {
@@ -236,9 +238,10 @@ void QVCaculatorViewController::buildViews() {
     resultLabel_->setTextAlignment(Qt::AlignRight);
     resultLabel_->setAdjustsFontSizeToFitWidth(true);
     resultLabel_->setMinimumScaleFactor(kResultMinimumScale);
-    // Past its smallest size a result loses its last digits behind an ellipsis, never its
-    // first ones unseen.
+    // Past its smallest size a number shows its leading digits and its power of ten, so it
+    // never reads as a smaller one; other text loses its end behind a mark.
     resultLabel_->setLineBreakMode(Qt::ElideRight);
+    resultLabel_->setShowsLongNumbersWithExponent(true);
 
     keyboardView_ = new QWidget(contentView_);
     for (const KeySpec& spec : keySpecs()) {

@@ -94,9 +94,10 @@ public:
     // The idle time-out: one rating event per launch, when the rating rules allow it.
     void onAppNotTouchedTimeOutNotification();
 
-    // History list: the rows outside the recycle bin, oldest first, as last reloaded. The list
-    // shows them a page at a time; the whole snapshot is read when first asked for.
-    const QList<ComputeHistory>& historys() const { return historyPages_.all(); }
+    // History list: the rows outside the recycle bin, oldest first, as last reloaded and grown by
+    // the rows stored since, read as the store holds them now. The list shows them a page at a
+    // time.
+    QList<ComputeHistory> historys() const { return HistoryListPages::rows(historyPages_.shown()); }
     const std::optional<ComputeHistory>& addNoteSelectedHistory() const {
         return addNoteSelectedHistory_;
     }
@@ -104,6 +105,9 @@ public:
     // Reads the rows again and scrolls to the newest.
     void reloadParluneHistoryTableViewData();
     void onHistoryRestoreNotification();
+    // The history changed: a row this program stored is added below the others and scrolled
+    // to; anything else reloads the list.
+    void onHistoryChangeNotification(const std::optional<ComputeHistory::Key>& stored);
 
     int numberOfRowsInSection(platform::TableView* tableView, int section) override;
     platform::TableViewCell* cellForRowAtIndexPath(platform::TableView* tableView,
@@ -135,12 +139,12 @@ private:
     void layoutKeyboard(int width);
     void setContentViewButtonLayoutConstraint(double distance);
 
-    // Row actions, on the rows shown when the row at `index` was tapped.
-    void insertNoteAfterRow(const QList<ComputeHistory>& rows, qsizetype index);
-    void editNoteRow(const QList<ComputeHistory>& rows, qsizetype index);
-    void segmentedSummation(const QList<ComputeHistory>& rows, qsizetype index);
-    void allSummation(const QList<ComputeHistory>& rows, qsizetype index);
-    void cleanHistory(const QList<ComputeHistory>& rows, qsizetype index);
+    // Row actions, on the rows the list showed when `row` was tapped.
+    void insertNoteAfterRow(const HistoryListPages::Shown& shown, const ComputeHistory& row);
+    void editNoteRow(const HistoryListPages::Shown& shown, const ComputeHistory& row);
+    void segmentedSummation(const HistoryListPages::Shown& shown, const ComputeHistory& row);
+    void allSummation(const HistoryListPages::Shown& shown, const ComputeHistory& row);
+    void cleanHistory(const HistoryListPages::Shown& shown, const ComputeHistory& row);
     static void copyAll(const QList<ComputeHistory>& rows);
     void openNoteEditor(const std::optional<QString>& editedText);
     void showSummation(double sum);

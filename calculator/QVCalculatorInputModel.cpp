@@ -458,7 +458,8 @@ void QVCalculatorInputModel::saveRow(const ComputeHistory& row, int attempt) {
     DBRecordHelper& store = DBRecordHelper::sharedHelper();
     ComputeHistory stored = row;
     if (stored.insertRecord()) {
-        platform::NotificationCenter::defaultCenter().post(kComputeHistoryDidChangeNotification);
+        platform::NotificationCenter::defaultCenter().post(kComputeHistoryDidChangeNotification,
+                                                           nullptr, storedRowInfo(stored));
     } else if (store.lastFailureIsPassing() && attempt < kStoreAttempts) {
         // The row keeps the time of its "=", so it lands in its place in the list however
         // late it is stored.

@@ -125,7 +125,11 @@ void Plaudo::dealWithResponseData(const QByteArray& data, int statusCode,
         if (reading.error) {
             error = reading.error;
         } else if (reading.app) {
-            applyMatch(*reading.app, error);
+            // The version is compared with the installed one; the other fields it reads may
+            // simply be missing.
+            error = reading.app->unreadable({platform::StoreApp::kVersionField});
+            if (!error)
+                applyMatch(*reading.app, error);
         } else if (appStoreID_ != 0) {
             verbose("Plaudo could not find this application on iTunes. If your app is not "
                     "intended for App Store release then you must specify a custom ratingsURL. "
@@ -276,6 +280,8 @@ void Plaudo::promptForRating(bool alertForced) {
     if (showRemindButton())
         alert->addAction({remindButtonLabel(), platform::AlertAction::Style::Default,
                           answer(showCancelButton() ? 2 : 1)});
+    // Rating opens the store and marks the version rated: only a button the person moved to.
+    alert->setNeedsDeliberateChoice(true);
     visibleAlert_ = alert;
     presenter->present(alert, true);
     if (PlaudoDelegate* receiver = delegate())

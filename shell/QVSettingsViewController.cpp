@@ -5,13 +5,13 @@
 #include "calculator/themes/QVSkinTypesViewController.h"
 #include "platform/foundation/SharedSelf.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableViewCell.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "shell/KelvorOxloLocalizeUtil.h"
@@ -135,14 +135,21 @@ void QVSettingsViewController::setupTableViewHeadViewDisplay() {
     if (platform::Window::isPadIdiom())
         width *= kPadHeaderWidthShare;
 
-    auto* header = new QWidget;
+    // A button, so that the keyboard reaches and presses it as a tap does; a screen reader
+    // reads the warning without the marks drawn around it.
+    const QString warning = KelvorOxloLocalizeUtil::localizedStringForKey(kOfflineWarning);
+    auto* header = new platform::Button;
     header->setObjectName(QStringLiteral("offlineHeader"));
+    header->setAccessibleName(warning);
     header->resize(int(width), int(kHeaderHeight));
     platform::View::setBackgroundColor(header,
                                        QColor::fromRgbF(230 / 255.0, 230 / 255.0, 230 / 255.0, 1));
-    new platform::TapGestureRecognizer(
-        header, platform::whileAlive(
-                    this, std::mem_fn(&QVSettingsViewController::onHeadViewTapGestureTouched)));
+    QObject::connect(
+        header, &QAbstractButton::clicked, header,
+        [tapped = platform::whileAlive(
+             this, std::mem_fn(&QVSettingsViewController::onHeadViewTapGestureTouched))] {
+            tapped();
+        });
 
     auto* label = new platform::Label(header);
     label->setGeometry(10, 0, std::max(0, int(width) - 20), int(kHeaderHeight));
@@ -151,9 +158,8 @@ void QVSettingsViewController::setupTableViewHeadViewDisplay() {
     label->setAdjustsFontSizeToFitWidth(true);
     label->setTextColor(QColor::fromRgbF(240 / 255.0, 60 / 255.0, 0, 1));
     label->setFont(platform::Font::system(15));
-    label->setText(QStringLiteral("\u274e ") +
-                   QStringLiteral("%1 >>").arg(
-                       KelvorOxloLocalizeUtil::localizedStringForKey(kOfflineWarning)));
+    label->setText(QStringLiteral("\u274e ") + QStringLiteral("%1 >>").arg(warning));
+    label->setAccessibleName(warning);
 
     headerView_ = header;
     tableView()->setTableHeaderView(header);

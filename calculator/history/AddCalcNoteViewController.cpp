@@ -67,7 +67,8 @@ platform::Button* toolbarKey(QWidget* toolbar, const char* image, const char* na
 void AddCalcNoteViewController::viewDidLoad() {
     KelvorBaseViewController::viewDidLoad();
     platform::View::setBackgroundColor(view(), Qt::white);
-    setTitle(localized(isEdit_ ? kEditTitle : kNewNoteTitle));
+    const QString title = localized(isEdit_ ? kEditTitle : kNewNoteTitle);
+    setTitle(title);
     // The bar that shows these items is the navigation's, and may outlast this screen.
     navigationItem()->setRightBarButtonItem(platform::BarButtonItem::withImage(
         platform::Image::named(kConfirmImage),
@@ -81,6 +82,11 @@ void AddCalcNoteViewController::viewDidLoad() {
 
     mTextView_ = new platform::TextView(view());
     mTextView_->editor()->setFont(platform::Font::system(kTextSize));
+    // Tab and Shift+Tab move on to the other controls, as in any form; a screen reader names
+    // the field by the editor's title and tells what the keys below it add.
+    mTextView_->editor()->setTabChangesFocus(true);
+    mTextView_->editor()->setAccessibleName(title);
+    mTextView_->editor()->setAccessibleDescription(localized(kHint));
     mTextView_->editor()->setPlaceholderText(localized(kHint));
     auto* toolbar = new KeyboardToolbar;
     currentTimeButton_ = toolbarKey(toolbar, kCurrentTimeImage, kCurrentTimeName, 0,

@@ -34,3 +34,12 @@ QStringList ComputeHistory::findDistinctValuesOfColumn(const QString& column, co
 qint64 ComputeHistory::countOutsideRecycleBin() {
     return DBRecordModel::countRecordsWithValue(table(), "isCleared", 0);
 }
+
+std::optional<ComputeHistory> ComputeHistory::findListedRow(const Key& key) {
+    const QList<ComputeHistory> found = findRecordsWithClause(
+        QStringLiteral(" WHERE pk = ? AND caculationTime = ? AND isCleared = 0 "),
+        {key.pk, key.time});
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}

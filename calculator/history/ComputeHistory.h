@@ -2,6 +2,9 @@
 
 #include "calculator/history/DBRecordModel.h"
 
+#include <compare>
+#include <optional>
+
 // One history row, a calculation or a note, stored in the table "ComputeHistory".
 class ComputeHistory : public DBRecordModel {
 public:
@@ -30,18 +33,44 @@ public:
     QString noteStr() const { return noteStr_; }
     void setNoteStr(const QString& note) { noteStr_ = note; }
 
+    // What tells a listed row from every other, in the order of the lists. The row id alone
+    // does not: SQLite gives the id of a deleted newest row to the next row stored. Neither
+    // changes while the row lives.
+    struct Key {
+        qint64 time = 0;
+        qint64 pk = 0;
+        friend auto operator<=>(const Key&, const Key&) = default;
+    };
+    Key key() const { return {caculationTime_, pk()}; }
+
     // The clauses the history screens run; each "?" takes a value in order.
     // isCleared: rows outside (0) or inside (1) the recycle bin, oldest or newest first.
     static constexpr const char* kOldestFirstClause =
         " WHERE isCleared = ? ORDER BY caculationTime ";
     static constexpr const char* kNewestFirstClause =
         " WHERE isCleared = ? ORDER BY caculationTime DESC ";
-    // isCleared, count, offset: a page of a list in either order, rows of the same time in
-    // the order they were stored. Pages counted from the newest end read only what they return.
+    // isCleared: the newest row of a list.
+    static constexpr const char* kNewestRowClause =
+        " WHERE isCleared = ? ORDER BY caculationTime DESC, pk DESC LIMIT 1 ";
+    // isCleared, then the time and pk of a list's last row: the rows of a list up to that row,
+    // rows of the same time in the order they were stored. With a count and an offset, a page
+    // of it; pages counted from the newest end read only what they return.
+    static constexpr const char* kOldestFirstUpToClause =
+        " WHERE isCleared = ? AND (caculationTime, pk) <= (?, ?) ORDER BY caculationTime, pk ";
+    static constexpr const char* kNewestFirstUpToClause =
+        " WHERE isCleared = ? AND (caculationTime, pk) <= (?, ?) "
+        "ORDER BY caculationTime DESC, pk DESC ";
     static constexpr const char* kOldestFirstPageClause =
-        " WHERE isCleared = ? ORDER BY caculationTime, pk LIMIT ? OFFSET ? ";
+        " WHERE isCleared = ? AND (caculationTime, pk) <= (?, ?) ORDER BY caculationTime, pk "
+        "LIMIT ? OFFSET ? ";
     static constexpr const char* kNewestFirstPageClause =
-        " WHERE isCleared = ? ORDER BY caculationTime DESC, pk DESC LIMIT ? OFFSET ? ";
+        " WHERE isCleared = ? AND (caculationTime, pk) <= (?, ?) "
+        "ORDER BY caculationTime DESC, pk DESC LIMIT ? OFFSET ? ";
+    // isCleared, the time and pk of a list's last row, then those of a row after it: the rows
+    // after the first up to the second, at most two.
+    static constexpr const char* kAfterUpToClause =
+        " WHERE isCleared = ? AND (caculationTime, pk) > (?, ?) AND (caculationTime, pk) <= (?, ?) "
+        "ORDER BY caculationTime, pk LIMIT 2 ";
     // isCleared; with findDistinctValuesOfColumn("clearTime", ...) it lists the recycle bin.
     static constexpr const char* kClearedClause = " WHERE isCleared = ? ";
     // isCleared, clearTime: one group of the recycle bin, oldest first.
@@ -57,6 +86,9 @@ public:
                                                   const QVariantList& values = {});
     // The rows of the history lists (isCleared 0), counted by the file as they change.
     static qint64 countOutsideRecycleBin();
+    // The row with this key as stored now, while it is listed: none once it is deleted or in
+    // the recycle bin.
+    static std::optional<ComputeHistory> findListedRow(const Key& key);
 
 protected:
     const Table& recordTable() const override { return table(); }

@@ -29,10 +29,19 @@ constexpr qsizetype kMaxCachedStatements = 64;
 // let go of the file: half a frame, so that the window never stalls. A store that
 // meets a lock is tried again later by its caller.
 constexpr int kBusyTimeoutMs = 8;
+// The write-ahead journal is folded into the file once it holds this many pages, and cut back
+// to their size (pages of the usual 4 KiB) when it starts over: a long session leaves no
+// journal much larger than that beside the file.
+constexpr int kJournalPages = 16;
+constexpr int kJournalBytes = kJournalPages * 4096;
 
 bool isDamage(int resultCode) {
     const int primary = resultCode & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool isFull(int resultCode) {
+    return (resultCode & 0xff) == SQLITE_FULL;
 }
 
 bool isPassing(int resultCode) {
@@ -141,6 +150,14 @@ sqlite3* DBRecordHelper::open(const QString& path, bool readOnly) {
         qCWarning(lcRecordStore).noquote()
             << "history database stays in its journal mode:" << sqlite3_errmsg(db);
     }
+    const QByteArray journalBounds =
+        "PRAGMA wal_autocheckpoint=" + QByteArray::number(kJournalPages) +
+        "; PRAGMA journal_size_limit=" + QByteArray::number(kJournalBytes);
+    if (!readOnly &&
+        sqlite3_exec(db, journalBounds.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        qCWarning(lcRecordStore).noquote()
+            << "history database journal is left unbounded:" << sqlite3_errmsg(db);
+    }
     // A stored calculation is on disk when its insert returns. The cache has room for a long
     // history, so that reloading the whole list reads no file.
     if (sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA cache_size=-32768", nullptr, nullptr,
@@ -167,12 +184,20 @@ bool DBRecordHelper::setAsideDamagedDatabase() {
         << "history database" << path << "is damaged; set aside as" << target
         << "and a new one begun with the" << keptRows_ << "rows that could be read";
     report(Notice::SetAside);
+    // Lists drawn from the damaged file may show rows the new one lacks: they reload, once out
+    // of the operation that met the damage.
+    platform::Scheduler::shared().runSoon([] {
+        platform::NotificationCenter::defaultCenter().post(kComputeHistoryDidChangeNotification);
+    });
     return true;
 }
 
 bool DBRecordHelper::inDatabase(const std::function<bool(sqlite3*)>& work) {
     std::lock_guard guard(lock_);
-    for (int run = 0; run < 2; ++run) {
+    // Each way to try again is taken once.
+    bool madeRoom = false;
+    bool setAside = false;
+    for (;;) {
         failure_ = 0;
         sqlite3* db = databaseQueue();
         if (!db) {
@@ -182,10 +207,31 @@ bool DBRecordHelper::inDatabase(const std::function<bool(sqlite3*)>& work) {
         if (work(db))
             return true;
         lastFailurePassing_ = isPassing(failure_);
-        if (!isDamage(failure_) || readOnly_ || !setAsideDamagedDatabase())
+        if (isFull(failure_) && !madeRoom) {
+            madeRoom = true;
+            if (!makeRoomInJournal())
+                return false;
+        } else if (isDamage(failure_) && !setAside && !readOnly_) {
+            setAside = true;
+            if (!setAsideDamagedDatabase())
+                return false;
+        } else {
             return false;
+        }
     }
-    return false;
+}
+
+bool DBRecordHelper::makeRoomInJournal() {
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+        SQLITE_OK) {
+        qCWarning(lcRecordStore).noquote()
+            << "the disk is full and the history journal cannot be cut back:"
+            << sqlite3_errmsg(db_);
+        return false;
+    }
+    qCInfo(lcRecordStore).noquote()
+        << "the disk is full; the history journal was folded into the file and cut back";
+    return true;
 }
 
 bool DBRecordHelper::inTransaction(const std::function<bool()>& work) {

@@ -68,7 +68,9 @@ private:
     // Runs work on the open connection under the store's lock; false when there is none. A
     // database found damaged on the way is set aside and the rows still readable carried into a
     // new one, where the work is done once more: a row being stored is not lost with the file.
-    // Work that hands out rows must therefore start its output afresh on each run.
+    // Work that meets a full disk is done once more after the journal has been cut back, which
+    // frees the room earlier writes took there. Work that hands out rows must therefore start
+    // its output afresh on each run.
     bool inDatabase(const std::function<bool(sqlite3*)>& work);
     // Runs work in one write transaction: committed when it succeeds, else rolled back.
     bool inTransaction(const std::function<bool()>& work);
@@ -89,6 +91,9 @@ private:
     sqlite3* open(const QString& path, bool readOnly);
     // Answers whether a new database took its place.
     bool setAsideDamagedDatabase();
+    // Folds the write-ahead journal into the file and cuts it to nothing; answers whether it was
+    // done.
+    bool makeRoomInJournal();
     void close();
 
     std::mutex lock_;

@@ -1,6 +1,7 @@
 #include "calculator/history/HistorysByClearTimeViewController.h"
 
 #include "calculator/CalculatorNotifications.h"
+#include "calculator/NSString+DecimalNumber.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedSelf.h"
 #include "platform/ui/AlertController.h"
@@ -45,8 +46,6 @@ HistorysByClearTimeViewController::deleteConfirmationAlert(const QString& clearT
 
 void HistorysByClearTimeViewController::viewDidLoad() {
     KelvorBaseViewController::viewDidLoad();
-    // The group's time names the screen, as it named the row that opened it.
-    setTitle(clearTime_);
     const auto run = [this](void (HistorysByClearTimeViewController::*action)()) {
         return platform::whileAlive(this, std::mem_fn(action));
     };
@@ -88,7 +87,7 @@ HistorysByClearTimeViewController::cellForRowAtIndexPath(platform::TableView* ta
     if (!cell)
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Value1, identifier);
     platform::Label* text = cell->textLabel();
-    text->setText(clearHistorys_.at(indexPath.row).caculationFormula());
+    text->setText(NSString::singleLineString(clearHistorys_.at(indexPath.row).caculationFormula()));
     text->setNumberOfLines(0);
     text->setAdjustsFontSizeToFitWidth(true);
     text->setMinimumScaleFactor(kMinimumFontScale);

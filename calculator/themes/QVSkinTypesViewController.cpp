@@ -12,8 +12,8 @@
 
 namespace {
 
-// A thumbnail's name for the screen reader, with the skin's number.
-const QString kSkinName = QStringLiteral("Skin %ld");
+// A thumbnail's name for the screen reader: its place and the number of skins.
+constexpr char kSkinName[] = "Skin %1$ld of %2$ld";
 constexpr int kMinimumColumns = 2;
 constexpr double kMaxItemWidth = 200;
 
@@ -66,9 +66,15 @@ QVSkinTypesViewController::cellForItemAtIndexPath(platform::CollectionView* coll
     cell->thumbnailImageView()->setImage(
         platform::Image::named(QVSkinUtil::imageNameForSkinType(type)));
     cell->setSelectedState(type == QVSkinUtil::selectedSkinType());
-    cell->setAccessibleName(KelvorOxloLocalizeUtil::localizedStringForKey(kSkinName).replace(
-        QLatin1String("%ld"), QString::number(type)));
+    cell->setAccessibleName(accessibleNameForSkinType(type));
     return cell;
+}
+
+QString QVSkinTypesViewController::accessibleNameForSkinType(qint64 type) {
+    const QList<qint64> types = QVSkinUtil::allSkinTypes();
+    return KelvorOxloLocalizeUtil::localizedStringForKey(QString::fromLatin1(kSkinName))
+        .replace(QLatin1String("%1$ld"), QString::number(types.indexOf(type) + 1))
+        .replace(QLatin1String("%2$ld"), QString::number(types.size()));
 }
 
 // Two columns on a phone; a wider grid gains columns, so that no thumbnail grows much beyond

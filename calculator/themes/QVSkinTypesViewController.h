@@ -20,6 +20,11 @@ public:
 
     platform::CollectionView* collectionView() const { return collectionView_; }
 
+    // What a screen reader calls a skin's thumbnail: its place in the grid, as "Skin 4 of 14"
+    // in the person's language (the skins have no names of their own); the chosen one is read
+    // as checked.
+    static QString accessibleNameForSkinType(qint64 type);
+
     void setBannerAdViewHeight(double height) override;
 
     int numberOfItemsInSection(platform::CollectionView* collectionView, int section) override;

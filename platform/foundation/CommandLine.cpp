@@ -33,6 +33,32 @@ QString valueProblem(const QString& option, const QString& value) {
     return {};
 }
 
+// Qt's own words that stand alone; any other word with one dash takes the word after it, as
+// "-platform xcb" does.
+bool isQtSwitch(const QString& word) {
+    static const QStringList switches{
+        QStringLiteral("-reverse"), QStringLiteral("-widgetcount"), QStringLiteral("-testability"),
+        QStringLiteral("-sync"),    QStringLiteral("-nograb"),      QStringLiteral("-dograb")};
+    return switches.contains(word);
+}
+
+// The arguments that are ours to check: all but Qt's words with one dash and their values.
+QStringList ownArguments(const QString& program, const QStringList& arguments) {
+    QStringList own{program};
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith(u'-') || argument.startsWith(QLatin1String("--")) ||
+            argument == u"-h") {
+            own.append(argument);
+            continue;
+        }
+        const bool takesValue = !argument.contains(u'=') && !isQtSwitch(argument);
+        if (takesValue && i + 1 < arguments.size() && !arguments[i + 1].startsWith(u'-'))
+            ++i;
+    }
+    return own;
+}
+
 } // namespace
 
 QString CommandLine::usage(const QString& program) {
@@ -52,11 +78,7 @@ QString CommandLine::usage(const QString& program) {
 }
 
 std::optional<int> CommandLine::answer(const QString& program, const QStringList& arguments) {
-    QStringList own{program};
-    for (const QString& argument : arguments)
-        if (!argument.startsWith(u'-') || argument.startsWith(QLatin1String("--")) ||
-            argument == u"-h")
-            own.append(argument);
+    const QStringList own = ownArguments(program, arguments);
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -70,6 +92,8 @@ std::optional<int> CommandLine::answer(const QString& program, const QStringList
     QString problem;
     if (!parser.parse(own))
         problem = parser.errorText();
+    else if (const QStringList words = parser.positionalArguments(); !words.isEmpty())
+        problem = QStringLiteral("Unexpected argument '%1'.").arg(words.first());
     for (qsizetype i = 0; problem.isEmpty() && i < valued.size(); ++i)
         for (const QString& value : parser.values(valued[i]))
             if (problem = valueProblem(valued[i], value); !problem.isEmpty())

@@ -64,6 +64,53 @@ QString NumberText::shortest(float value) {
     return QString::fromLatin1(text, end - text);
 }
 
+std::optional<QString> NumberText::withExponent(QStringView decimal, qsizetype digits) {
+    const bool negative = decimal.startsWith(u'-');
+    if (negative)
+        decimal = decimal.mid(1);
+    // The digits without the point, and how many of them stand before it.
+    QString all;
+    qsizetype whole = -1;
+    for (const QChar character : decimal) {
+        if (character == u'.' && whole < 0)
+            whole = all.size();
+        else if (character >= u'0' && character <= u'9')
+            all.append(character);
+        else
+            return std::nullopt;
+    }
+    if (all.isEmpty())
+        return std::nullopt;
+    if (whole < 0)
+        whole = all.size();
+    const auto nonZero =
+        std::find_if(all.cbegin(), all.cend(), [](QChar digit) { return digit != u'0'; });
+    if (nonZero == all.cend())
+        return QStringLiteral("0");
+    const qsizetype first = nonZero - all.cbegin();
+    qsizetype exponent = whole - first - 1;
+    QString kept = all.mid(first, std::max<qsizetype>(1, digits));
+    if (first + kept.size() < all.size() && all[first + kept.size()] >= u'5') {
+        qsizetype at = kept.size() - 1;
+        while (at >= 0 && kept[at] == u'9')
+            kept[at--] = u'0';
+        if (at >= 0) {
+            kept[at] = QChar(kept[at].unicode() + 1);
+        } else {
+            kept.prepend(u'1');
+            kept.chop(1);
+            ++exponent;
+        }
+    }
+    while (kept.size() > 1 && kept.endsWith(u'0'))
+        kept.chop(1);
+    QString text = negative ? QStringLiteral("-") : QString();
+    text += kept.front();
+    if (kept.size() > 1)
+        text += u'.' + kept.mid(1);
+    return text + u'e' + QString::number(exponent);
+}
+
 std::optional<double> NumberText::toDouble(QStringView text, OutOfRange outOfRange) {
     const QByteArray bytes = text.trimmed().toLatin1();
     std::string_view number(bytes.constData(), std::size_t(bytes.size()));

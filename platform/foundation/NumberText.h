@@ -21,6 +21,12 @@ public:
     // The fewest digits that read back as the same float: 0.6f gives "0.6".
     static QString shortest(float value);
 
+    // A number written in plain decimals ("-1234.5", "0.00012", "12.") with its first `digits`
+    // significant digits, the last rounded half up, trailing zeros dropped, and its power of
+    // ten: "-1.23e3", "1.2e-4", "1e80"; zero gives "0". Exact on texts of any length, as no
+    // double is involved. None for a text that is no such number.
+    static std::optional<QString> withExponent(QStringView decimal, qsizetype digits);
+
     // What a number beyond the range of a double reads as: no number, or what C reads
     // (infinity when it is too large, zero when it is too small, each with its sign).
     enum class OutOfRange { NoNumber, AsC };

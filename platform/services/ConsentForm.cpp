@@ -36,6 +36,7 @@ void present(const std::shared_ptr<ViewController>& controller,
     alert->addAction(
         {systemText(ConsentForm::kDecline), AlertAction::Style::Cancel, answer(false)});
     alert->addAction({systemText(ConsentForm::kAccept), AlertAction::Style::Default, answer(true)});
+    alert->setNeedsDeliberateChoice(true);
     controller->present(alert, true);
 }
 

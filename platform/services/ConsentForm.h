@@ -9,7 +9,8 @@ namespace platform {
 class ViewController;
 
 // The consent-management client's forms: an alert that asks the user for consent to use data
-// for ads, with "Accept" and "Decline". The answer is recorded in the consent information.
+// for ads, with "Accept" and "Decline", neither chosen by a key unless the person moved to it
+// (Escape declines). The answer is recorded in the consent information.
 // Completions arrive on the main queue. Main thread only.
 class ConsentForm {
 public:

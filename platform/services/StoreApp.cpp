@@ -21,42 +21,56 @@ constexpr qsizetype kLongestVersion = 32;
 // Characters of a name or text from the reply that are shown: what one line of an alert holds.
 constexpr int kLongestShownText = 64;
 
+// A reply that is not a lookup reply at all.
 struct Unreadable {
     QString what;
 };
 
-std::optional<QString> textField(const QJsonObject& entry, const char* name) {
+// The readers of one entry's fields: a field in a form that cannot be read reads as none and
+// its name is added to `unreadable`.
+
+std::optional<QString> textField(const QJsonObject& entry, const char* name,
+                                 QStringList& unreadable) {
     const QJsonValue value = entry.value(QLatin1String(name));
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
-    if (!value.isString())
-        throw Unreadable{QStringLiteral("\"%1\" is not text").arg(QLatin1String(name))};
+    if (!value.isString()) {
+        unreadable.append(QLatin1String(name));
+        return std::nullopt;
+    }
     return value.toString();
 }
 
-std::optional<quint64> wholeNumberField(const QJsonObject& entry, const char* name) {
+std::optional<quint64> wholeNumberField(const QJsonObject& entry, const char* name,
+                                        QStringList& unreadable) {
     const QJsonValue value = entry.value(QLatin1String(name));
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     const double number = value.toDouble(-1);
     if (!value.isDouble() || number < 0 || number >= kLargestExactInteger ||
-        std::trunc(number) != number)
-        throw Unreadable{QStringLiteral("\"%1\" is not a whole number").arg(QLatin1String(name))};
+        std::trunc(number) != number) {
+        unreadable.append(QLatin1String(name));
+        return std::nullopt;
+    }
     return quint64(number);
 }
 
 // Digits and dots, as "1.10.2".
-std::optional<QString> versionField(const QJsonObject& entry, const char* name) {
+std::optional<QString> versionField(const QJsonObject& entry, const char* name,
+                                    QStringList& unreadable) {
     static const QRegularExpression version(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
-    const std::optional<QString> text = textField(entry, name);
-    if (text && (text->size() > kLongestVersion || !version.match(*text).hasMatch()))
-        throw Unreadable{QStringLiteral("\"%1\" is not a version").arg(QLatin1String(name))};
+    const std::optional<QString> text = textField(entry, name, unreadable);
+    if (text && (text->size() > kLongestVersion || !version.match(*text).hasMatch())) {
+        unreadable.append(QLatin1String(name));
+        return std::nullopt;
+    }
     return text;
 }
 
 // Cut after kLongestShownText characters as a reader counts them, with "…" where cut.
-std::optional<QString> shownTextField(const QJsonObject& entry, const char* name) {
-    std::optional<QString> text = textField(entry, name);
+std::optional<QString> shownTextField(const QJsonObject& entry, const char* name,
+                                      QStringList& unreadable) {
+    std::optional<QString> text = textField(entry, name, unreadable);
     if (!text)
         return text;
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, *text);
@@ -69,14 +83,22 @@ std::optional<QString> shownTextField(const QJsonObject& entry, const char* name
     return text;
 }
 
-std::optional<QDateTime> dateField(const QJsonObject& entry, const char* name) {
-    const std::optional<QString> text = textField(entry, name);
+std::optional<QDateTime> dateField(const QJsonObject& entry, const char* name,
+                                   QStringList& unreadable) {
+    const std::optional<QString> text = textField(entry, name, unreadable);
     if (!text)
         return std::nullopt;
     const QDateTime date = QDateTime::fromString(*text, Qt::ISODate);
-    if (!date.isValid())
-        throw Unreadable{QStringLiteral("\"%1\" is not a date").arg(QLatin1String(name))};
+    if (!date.isValid()) {
+        unreadable.append(QLatin1String(name));
+        return std::nullopt;
+    }
     return date;
+}
+
+Error unreadableError(const QString& what) {
+    return {QString::fromLatin1(kStoreLookupErrorDomain), StoreLookup::ReplyUnreadable,
+            QStringLiteral("The store's reply could not be read: %1").arg(what)};
 }
 
 std::optional<StoreApp> readApp(const QByteArray& body) {
@@ -97,17 +119,18 @@ std::optional<StoreApp> readApp(const QByteArray& body) {
     if (!list.last().isObject())
         throw Unreadable{QStringLiteral("a result is not an object")};
     const QJsonObject entry = list.last().toObject();
-    const std::optional<QString> bundleId = textField(entry, "bundleId");
+    StoreApp app;
+    QStringList& unreadable = app.unreadableFields;
+    const std::optional<QString> bundleId = textField(entry, StoreApp::kBundleIdField, unreadable);
     if (!bundleId)
         return std::nullopt;
-    StoreApp app;
     app.bundleId = *bundleId;
-    app.trackId = wholeNumberField(entry, "trackId");
-    app.primaryGenreId = wholeNumberField(entry, "primaryGenreId");
-    app.version = versionField(entry, "version");
-    app.trackName = shownTextField(entry, "trackName");
-    app.minimumOsVersion = versionField(entry, "minimumOsVersion");
-    app.currentVersionReleaseDate = dateField(entry, "currentVersionReleaseDate");
+    app.trackId = wholeNumberField(entry, StoreApp::kTrackIdField, unreadable);
+    app.primaryGenreId = wholeNumberField(entry, StoreApp::kPrimaryGenreIdField, unreadable);
+    app.version = versionField(entry, StoreApp::kVersionField, unreadable);
+    app.trackName = shownTextField(entry, StoreApp::kTrackNameField, unreadable);
+    app.minimumOsVersion = versionField(entry, StoreApp::kMinimumOsVersionField, unreadable);
+    app.currentVersionReleaseDate = dateField(entry, StoreApp::kReleaseDateField, unreadable);
     return app;
 }
 
@@ -117,11 +140,16 @@ StoreAppReading StoreApp::fromReply(const QByteArray& body) {
     try {
         return {readApp(body), std::nullopt};
     } catch (const Unreadable& unreadable) {
-        return {
-            std::nullopt,
-            Error{QString::fromLatin1(kStoreLookupErrorDomain), StoreLookup::ReplyUnreadable,
-                  QStringLiteral("The store's reply could not be read: %1").arg(unreadable.what)}};
+        return {std::nullopt, unreadableError(unreadable.what)};
     }
+}
+
+std::optional<Error> StoreApp::unreadable(std::initializer_list<const char*> fields) const {
+    for (const char* field : fields)
+        if (unreadableFields.contains(QLatin1String(field)))
+            return unreadableError(QStringLiteral("\"%1\" is not in a form that can be read")
+                                       .arg(QLatin1String(field)));
+    return std::nullopt;
 }
 
 } // namespace platform

@@ -26,7 +26,8 @@ public:
         TimedOut = 3,
         TooLarge = 4,        // the body passed kMaximumReplyBytes
         TransportFailed = 5, // no answer: refused, unreachable, broken off...
-        ReplyUnreadable = 6, // the body is not the JSON expected (StoreApp)
+        ReplyUnreadable = 6, // the body is not the JSON expected, or a field a caller needs
+                             // cannot be read (StoreApp)
     };
 
     struct Response {

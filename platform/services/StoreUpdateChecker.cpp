@@ -102,8 +102,14 @@ void StoreUpdateChecker::checkVersion() {
                 return;
             }
             const StoreAppReading reading = StoreApp::fromReply(response.data);
-            if (reading.error) {
-                qCInfo(lcParlune).noquote() << "update checker:" << reading.error->description;
+            // The versions decide whether to offer an update: one that cannot be read is no
+            // answer.
+            std::optional<Error> error = reading.error;
+            if (!error && reading.app)
+                error = reading.app->unreadable(
+                    {StoreApp::kVersionField, StoreApp::kMinimumOsVersionField});
+            if (error) {
+                qCInfo(lcParlune).noquote() << "update checker:" << error->description;
                 return;
             }
             defaults().setDate(QString::fromLatin1(kStoreUpdateCheckerLastCheckKey),
@@ -165,6 +171,8 @@ void StoreUpdateChecker::showAlert(const QString& version, quint64 trackId) {
     if (alertType_ != AlertType::Force)
         alert->addAction(nextTime);
     alert->addAction(update);
+    // Skipping holds the version back for good.
+    alert->setNeedsDeliberateChoice(true);
     visibleAlert_ = alert;
     presenter->present(alert, true);
 }

@@ -52,6 +52,7 @@ void TrackingAuthorization::requestTrackingAuthorization(Completion completion) 
     alert->addAction(
         {systemText(kAllow), AlertAction::Style::Default,
          [completion](const AlertAction&) { answer(completion, Status::Authorized); }});
+    alert->setNeedsDeliberateChoice(true);
     chain.back()->present(alert, true);
 }
 

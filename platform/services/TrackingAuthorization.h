@@ -6,7 +6,8 @@ namespace platform {
 
 // The system's tracking authorization. The status is "not determined" until the user answered
 // the request's dialog; the answer is kept in the standard user defaults, so it holds across
-// launches and the dialog is shown only once. Main thread only.
+// launches and the dialog is shown only once. A key answers the dialog only on the button the
+// person moved to (Escape asks not to track). Main thread only.
 class TrackingAuthorization {
 public:
     enum class Status { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };

@@ -6,17 +6,19 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAccessibleWidget>
+#include <QMenu>
 
 namespace platform {
 
 namespace {
 
-// A cell's own controls, in the order of its children.
+// A cell's own controls, in the order of its children, and the menu open on it.
 QList<QWidget*> controlsOf(const QWidget* cell) {
     QList<QWidget*> controls;
     for (QWidget* widget : cell->findChildren<QWidget*>())
-        if ((qobject_cast<QAbstractButton*>(widget) || qobject_cast<QAbstractSlider*>(widget)) &&
-            widget->isVisibleTo(cell))
+        if (((qobject_cast<QAbstractButton*>(widget) || qobject_cast<QAbstractSlider*>(widget)) &&
+             widget->isVisibleTo(cell)) ||
+            (qobject_cast<QMenu*>(widget) && widget->isVisible()))
             controls.append(widget);
     return controls;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -136,16 +137,28 @@ int AlertController::cancelIndex() const {
 }
 
 int AlertController::preferredIndex() const {
-    for (int i = 0; i < actions_.size(); ++i)
-        if (actions_[i].style != AlertAction::Style::Cancel)
-            return i;
+    if (needsDeliberateChoice_)
+        return -1;
+    const bool destructive =
+        std::any_of(actions_.begin(), actions_.end(), [](const AlertAction& action) {
+            return action.style == AlertAction::Style::Destructive;
+        });
+    if (!destructive)
+        for (int i = 0; i < actions_.size(); ++i)
+            if (actions_[i].style != AlertAction::Style::Cancel)
+                return i;
     return cancelIndex();
 }
 
 QWidget* AlertController::preferredFocusWidget() {
     if (!fields_.isEmpty() && fields_.first())
         return fields_.first();
-    return buttonForAction(preferredIndex());
+    QAbstractButton* preferred = buttonForAction(preferredIndex());
+    if (preferred && !preferred->isHidden())
+        return preferred;
+    // With no choice made in advance the alert itself has the focus, where a screen reader
+    // reads its title and message.
+    return viewIfLoaded();
 }
 
 void AlertController::performPreferredAction() {
@@ -162,6 +175,8 @@ void AlertController::loadView() {
         if (style_ == Style::ActionSheet)
             chooseAction(cancelIndex());
     });
+    // It holds the focus only to be read; its buttons show theirs.
+    FocusRing::setShowsRing(root, false);
     root->setAccessibleName(alertTitle_.isEmpty() ? message_ : alertTitle_);
     if (!alertTitle_.isEmpty())
         root->setAccessibleDescription(message_);
@@ -186,6 +201,10 @@ void AlertController::loadView() {
             field->setFixedHeight(28);
             if (setup)
                 setup(field);
+            // A screen reader names the field by the hint it shows, else by the alert's title.
+            if (field->accessibleName().isEmpty())
+                field->setAccessibleName(
+                    field->placeholderText().isEmpty() ? alertTitle_ : field->placeholderText());
             fields_.append(field);
             header->addWidget(field);
         }

@@ -30,9 +30,11 @@ struct AlertAction {
 //
 // From the keyboard: it comes up with the focus in its first text field, or else on the button
 // of its preferred action, the first one that is not the cancel action (the cancel action when
-// it is the only one). Enter chooses the preferred action, Escape the cancel action (an alert
-// without one stays). A screen reader finds an alert as an alert message and an action sheet as
-// a dialog, named by its title (or else its message).
+// it is the only one, or when any action is destructive). Enter chooses the preferred action,
+// Escape the cancel action (an alert without one stays). An alert that needs a deliberate choice
+// has no preferred action: it comes up with the focus on itself, and Enter chooses only the
+// button the person moved to. A screen reader finds an alert as an alert message and an action
+// sheet as a dialog, named by its title (or else its message).
 class AlertController : public ViewController {
 public:
     enum class Style { Alert, ActionSheet };
@@ -51,6 +53,10 @@ public:
 
     void addTextField(std::function<void(QLineEdit*)> configure = {});
     QList<QLineEdit*> textFields() const;
+
+    // For a question that comes up unasked and whose answer matters (consent, tracking, a
+    // rating, skipping a version): no key chooses an action the person has not moved to.
+    void setNeedsDeliberateChoice(bool needs) { needsDeliberateChoice_ = needs; }
 
     // Where an action sheet on a tablet points: a view and a rectangle in it.
     void setSourceView(QWidget* view) { sourceView_ = view; }
@@ -89,6 +95,7 @@ private:
     QWidget* box_ = nullptr;
     QWidget* cancelBox_ = nullptr;
     bool chosen_ = false;
+    bool needsDeliberateChoice_ = false;
 };
 
 } // namespace platform

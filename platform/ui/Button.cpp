@@ -3,6 +3,7 @@
 #include "platform/ui/Colors.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +22,9 @@ constexpr double kTitleMargin = 4;
 
 Button::Button(QWidget* parent) : QAbstractButton(parent) {
     titleColors_.insert(Normal, Colors::tint());
+    // A tap leaves the keyboard focus where it was: the focus is on a button only where the
+    // person moved it, so that Enter means that button there and nowhere else.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 template <typename T> T Button::forState(const QHash<int, T>& table, int state) const {
@@ -35,8 +39,14 @@ template <typename T> T Button::forState(const QHash<int, T>& table, int state) 
 
 void Button::setTitle(const QString& title, int state) {
     titles_.insert(state, title);
-    if (state == Normal)
+    if (state == Normal) {
+        // Read and pressed as shown: Qt takes an "&" in a button's text for the mark of an
+        // Alt shortcut and drops it from the name a screen reader reads.
+        if (accessibleName().isEmpty() || accessibleName() == text())
+            setAccessibleName(title);
         setText(title);
+        setShortcut(QKeySequence());
+    }
     updateGeometry();
     update();
 }
@@ -181,7 +191,15 @@ bool Button::withPaintDeferred(const std::function<void()>& handle) {
     // The click's action may close the screen the button stands on and delete the button;
     // then nothing of it is touched again.
     const QPointer<Button> alive(this);
+    // Nor does a button without updates ask for the place it leaves to be drawn again when
+    // the action hides, moves or deletes it (a bar whose items change); its parent is asked.
+    const QPointer<QWidget> parent = parentWidget();
+    const QRect place = geometry();
+    const bool shown = isVisible();
     handle();
+    if (shown && parent &&
+        (!alive || !isVisible() || parentWidget() != parent || geometry() != place))
+        parent->update(place);
     if (!alive)
         return false;
     setUpdatesEnabled(true);
@@ -200,6 +218,36 @@ void Button::mouseMoveEvent(QMouseEvent* event) {
 
 void Button::mouseReleaseEvent(QMouseEvent* event) {
     if (withPaintDeferred([&] { QAbstractButton::mouseReleaseEvent(event); }))
+        followDown();
+}
+
+void Button::keyPressEvent(QKeyEvent* event) {
+    handleKey(event);
+}
+
+void Button::keyReleaseEvent(QKeyEvent* event) {
+    handleKey(event);
+}
+
+void Button::handleKey(QKeyEvent* event) {
+    const QPointer<Button> alive(this);
+    const auto handle = [this](QKeyEvent* key) {
+        if (key->type() == QEvent::KeyPress)
+            QAbstractButton::keyPressEvent(key);
+        else
+            QAbstractButton::keyReleaseEvent(key);
+    };
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Down on the press, clicked on the release, as Space does.
+        QKeyEvent space(event->type(), Qt::Key_Space, event->modifiers(), QStringLiteral(" "),
+                        event->isAutoRepeat());
+        handle(&space);
+        event->setAccepted(space.isAccepted());
+    } else {
+        handle(event);
+    }
+    // The click's action may have taken the button away.
+    if (alive)
         followDown();
 }
 

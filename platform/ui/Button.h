@@ -13,7 +13,8 @@ namespace platform {
 
 // A push button whose title, title colour, image and background image are given per control
 // state, falling back to the normal state's. It is tapped when clicked() is emitted (a touch
-// that ends inside it).
+// that ends inside it). The keyboard focus reaches it by Tab, never by a click, and Enter or
+// Space presses it while it has the focus.
 class Button : public QAbstractButton {
     Q_OBJECT
 public:
@@ -69,11 +70,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     QSizeF glyphSize() const;
     template <typename T> T forState(const QHash<int, T>& table, int state) const;
     void followDown();
+    // Hands a key to QAbstractButton, Enter as Space, and shows the press it makes.
+    void handleKey(QKeyEvent* event);
     // Runs the handling of a press or release; false when the button is gone after it.
     bool withPaintDeferred(const std::function<void()>& handle);
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Label.h"
 
+#include "platform/foundation/NumberText.h"
 #include "platform/ui/Font.h"
 
 #include <QPaintEvent>
@@ -78,6 +79,12 @@ void Label::setLineBreakMode(Qt::TextElideMode mode) {
     update();
 }
 
+void Label::setShowsLongNumbersWithExponent(bool shows) {
+    exponentNumbers_ = shows;
+    fit_.reset();
+    update();
+}
+
 QString Label::displayedText() const {
     return shortened(fittedFont());
 }
@@ -88,9 +95,45 @@ double Label::displayedTextWidth() const {
 }
 
 QString Label::shortened(const QFont& font) const {
+    const QFontMetricsF metrics(font);
+    if (auto number = numberWithExponent(
+            [&metrics](const QString& line) { return metrics.horizontalAdvance(line); }))
+        return *number;
     if (lineBreakMode_ == Qt::ElideNone || lines_ != 1)
         return shownText();
-    return QFontMetricsF(font).elidedText(text(), lineBreakMode_, contentsRect().width());
+    return metrics.elidedText(text(), lineBreakMode_, contentsRect().width());
+}
+
+std::optional<QString>
+Label::numberWithExponent(const std::function<double(const QString&)>& width) const {
+    if (!exponentNumbers_ || lines_ != 1)
+        return std::nullopt;
+    // The part in view of a line far longer than the label stands for all of it: measuring
+    // costs the label's size, not the text's length.
+    const QString shown = shownText();
+    const double room = contentsRect().width();
+    if (width(shown) <= room)
+        return std::nullopt;
+    const QString full = text();
+    std::optional<QString> best = NumberText::withExponent(full, 1);
+    if (!best)
+        return std::nullopt;
+    // The line grows with the digits kept (but for zeros dropped at its end), so bisection
+    // finds about the most that fit; only a form that fits is taken, and no more digits fit
+    // than the part in view holds.
+    qsizetype fitting = 1;
+    qsizetype beyond = shown.size() + 1;
+    while (beyond - fitting > 1) {
+        const qsizetype digits = (fitting + beyond) / 2;
+        const QString written = *NumberText::withExponent(full, digits);
+        if (width(written) <= room) {
+            fitting = digits;
+            best = written;
+        } else {
+            beyond = digits;
+        }
+    }
+    return best;
 }
 
 QFont Label::fittedFont() const {
@@ -201,7 +244,7 @@ void Label::paintEvent(QPaintEvent* event) {
     // Nothing to draw, so no painter either: a row's unused labels, every frame it scrolls by.
     if (shown.isEmpty())
         return;
-    const bool shortens = lineBreakMode_ != Qt::ElideNone && lines_ == 1;
+    const bool shortens = (lineBreakMode_ != Qt::ElideNone || exponentNumbers_) && lines_ == 1;
     const bool pieces = lines_ == 1 && shown.size() > kPieceLength && !shortens;
     QPainter painter(this);
     const Fit& fitted = fit();

@@ -45,6 +45,11 @@ public:
     // draws the text clipped, as a plain QLabel does.
     void setLineBreakMode(Qt::TextElideMode mode);
     Qt::TextElideMode lineBreakMode() const { return lineBreakMode_; }
+    // A single line that is a decimal number and does not fit even at its smallest font is
+    // drawn as its leading digits and its power of ten ("1.00000000000000000027e80"), as many
+    // digits as fit, so that it never reads as a smaller number; other text is shortened as the
+    // line break mode says. The text itself stays whole.
+    void setShowsLongNumbersWithExponent(bool shows);
     // The text as it is drawn now: the whole text, or its shortened form, and its width.
     virtual QString displayedText() const;
     virtual double displayedTextWidth() const;
@@ -58,6 +63,10 @@ protected:
     // The text, or of a line far longer than the label is wide the part that alignment brings
     // into view: measuring and drawing then cost the label's size, not the text's length.
     QString shownText() const;
+    // The text as its leading digits and power of ten, as many as fit the label by the widths
+    // `width` gives; none while the option is off, or when the text fits or is no number.
+    std::optional<QString>
+    numberWithExponent(const std::function<double(const QString&)>& width) const;
 
 private:
     // The font a one-line text is drawn in and that text, shortened where it does not fit.
@@ -87,6 +96,7 @@ private:
     bool adjusts_ = false;
     double minimumScale_ = 0;
     Qt::TextElideMode lineBreakMode_ = Qt::ElideNone;
+    bool exponentNumbers_ = false;
     mutable std::optional<Fit> fit_;
     mutable QFont measuredFont_;
     mutable QHash<QString, double> pieceWidths_;

@@ -9,6 +9,7 @@
 #include "platform/ui/View.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace platform {
 
@@ -18,6 +19,9 @@ constexpr char kBackKey[] = "Back";
 
 constexpr int kMargin = 8;
 constexpr int kSpacing = 6;
+// A title too long for the room between the items shrinks down to this share of its size
+// before it is shortened.
+constexpr double kMinimumTitleScale = 0.6;
 
 Button* makeButton(const BarButtonItem& item, QWidget* parent) {
     auto* button = new Button(parent);
@@ -42,6 +46,9 @@ NavigationBar::NavigationBar(QWidget* parent)
     title_->setFont(Font::system(17, QFont::DemiBold));
     title_->setTextColor(Colors::label());
     title_->setTextAlignment(Qt::AlignHCenter);
+    title_->setAdjustsFontSizeToFitWidth(true);
+    title_->setMinimumScaleFactor(kMinimumTitleScale);
+    title_->setLineBreakMode(Qt::ElideRight);
     backButton_->setTitleFont(Font::system(17));
     backButton_->setAccessibleName(systemText(kBackKey));
     connect(backButton_, &Button::clicked, this, [this] {
@@ -110,8 +117,14 @@ void NavigationBar::layoutBar() {
     x = kMargin;
     for (Button* button : right_)
         place(button, true);
-    const int side = qMax(leftEdge, x);
-    title_->setGeometry(side, top, qMax(0, width() - 2 * side), kHeight);
+    // The title is centred in the bar where it fits there; else it moves towards the shorter
+    // side, as little as the room between the items allows, and only then grows smaller.
+    const int room = qMax(0, width() - x - leftEdge);
+    const int titleWidth = qMin(room, int(std::ceil(title_->lineWidth())));
+    title_->setGeometry(qBound(leftEdge, (width() - titleWidth) / 2, leftEdge + room - titleWidth),
+                        top, titleWidth, kHeight);
+    // Screen readers and Tab go through the items as they stand, left to right.
+    View::arrangeInReadingOrder(this);
 }
 
 void NavigationBar::resizeEvent(QResizeEvent*) {

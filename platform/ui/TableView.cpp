@@ -1,5 +1,6 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/foundation/LocalizedTexts.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -10,7 +11,9 @@
 #include "platform/ui/View.h"
 
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <utility>
 
 namespace platform {
 
@@ -118,27 +121,29 @@ QPoint TableView::contentOffset() const {
 }
 
 void TableView::reloadData() {
-    const std::optional<IndexPath> focused = focusedRow();
-    for (const auto& [indexPath, cell] : visible_)
-        recycle(cell);
-    visible_.clear();
+    const std::optional<FocusedPlace> focused = focusedPlace();
+    // Walked apart from the list's own map, which nothing a hidden cell sets off can change then.
+    // Put aside last row first: the pool hands cells out again from its end, so each row still
+    // in view gets back its own cell, and the focus that is to return to a row's cell (from a
+    // dialog the row opened) finds that row.
+    const std::map<IndexPath, TableViewCell*> shown = std::exchange(visible_, {});
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        recycle(it->second);
     selected_.reset();
     editing_.reset();
     computeLayout();
     layoutVisibleRows();
-    focusRow(focused);
+    refocus(focused);
 }
 
 void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation) {
-    const std::optional<IndexPath> focused = focusedRow();
+    const std::optional<FocusedPlace> focused = focusedPlace();
     for (const IndexPath& indexPath : indexPaths)
-        if (auto found = visible_.find(indexPath); found != visible_.end()) {
-            recycle(found->second);
-            visible_.erase(found);
-        }
+        if (auto leaving = visible_.extract(indexPath))
+            recycle(leaving.mapped());
     computeLayout();
     layoutVisibleRows();
-    focusRow(focused);
+    refocus(focused);
     if (animation != RowAnimation::Fade)
         return;
     for (const IndexPath& indexPath : indexPaths)
@@ -157,8 +162,52 @@ void TableView::reloadSections(const QList<int>& sections, RowAnimation animatio
     reloadRowsAtIndexPaths(rows, animation);
 }
 
+void TableView::insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths) {
+    QList<IndexPath> inserted = indexPaths;
+    std::sort(inserted.begin(), inserted.end());
+    for (int s = 0; s < numberOfSections(); ++s) {
+        const auto added = std::count_if(inserted.begin(), inserted.end(),
+                                         [s](const IndexPath& path) { return path.section == s; });
+        if (!dataSource_ ||
+            dataSource_->numberOfRowsInSection(this, s) != sections_[s].rows.count() + added) {
+            reloadData();
+            return;
+        }
+    }
+    // Their buttons act on the rows they were shown for.
+    setEditing(false, false);
+    const auto shifted = [](IndexPath path, const IndexPath& at) {
+        if (path.section == at.section && path.row >= at.row)
+            ++path.row;
+        return path;
+    };
+    // In order, each place counts the rows inserted before it.
+    for (const IndexPath& at : inserted) {
+        if (at.section < 0 || at.section >= numberOfSections())
+            continue;
+        sections_[at.section].rows.insert(at.row);
+        std::map<IndexPath, TableViewCell*> moved;
+        for (const auto& [indexPath, cell] : visible_)
+            moved.emplace(shifted(indexPath, at), cell);
+        visible_.swap(moved);
+        if (selected_)
+            selected_ = shifted(*selected_, at);
+    }
+    positionSections();
+    layoutVisibleRows();
+}
+
 void TableView::recycle(TableViewCell* cell) {
+    // A cell that holds the focus, or a control in it, sends the focus on as it hides.
+    const QScopedValueRollback<bool> aside(puttingAside_, true);
     pool_.recycle(cell);
+}
+
+bool TableView::focusNextPrevChild(bool next) {
+    // The focus sent on by a cell being put aside does not scroll the list to where it went:
+    // the list would jump, and lay its rows out again while it is still putting them aside.
+    return puttingAside_ ? QWidget::focusNextPrevChild(next)
+                         : QScrollArea::focusNextPrevChild(next);
 }
 
 void TableView::RowHeights::reset(int count, int estimate) {
@@ -202,6 +251,22 @@ bool TableView::RowHeights::measure(int row, int height) {
     for (int i = row + 1; i <= count_; i += i & -i)
         differences_[i] += change;
     return true;
+}
+
+void TableView::RowHeights::insert(int row) {
+    row = qBound(0, row, count_);
+    if (differences_.empty()) {
+        ++count_;
+        return;
+    }
+    std::vector<int> heights;
+    heights.reserve(count_ + 1);
+    for (int r = 0; r < count_; ++r)
+        heights.push_back(heightOf(r));
+    heights.insert(heights.begin() + row, estimate_);
+    reset(count_ + 1, estimate_);
+    for (int r = 0; r < count_; ++r)
+        measure(r, heights[r]);
 }
 
 void TableView::computeLayout() {
@@ -390,14 +455,6 @@ void TableView::scrollContentsBy(int dx, int dy) {
     layoutVisibleRows();
 }
 
-bool TableView::focusNextPrevChild(bool next) {
-    // A row that scrolls out of view with the focus hands it on; the list does not scroll back
-    // to show where it went.
-    if (layingOut_)
-        return QWidget::focusNextPrevChild(next);
-    return QScrollArea::focusNextPrevChild(next);
-}
-
 bool TableView::liesOverOneColour() const {
     const QRect area(canvas_->parentWidget()->mapTo(window(), QPoint()), viewport()->size());
     for (const QWidget* view = canvas_->parentWidget(); view; view = view->parentWidget()) {
@@ -555,11 +612,26 @@ void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated
         cell->setSelected(false, animated);
 }
 
-std::optional<IndexPath> TableView::focusedRow() const {
-    for (const auto& [indexPath, cell] : visible_)
-        if (cell->hasFocus())
-            return indexPath;
+std::optional<TableView::FocusedPlace> TableView::focusedPlace() const {
+    const QWidget* focused = window()->focusWidget();
+    for (const auto& [indexPath, cell] : visible_) {
+        if (cell == focused)
+            return FocusedPlace{indexPath, {}};
+        if (cell->isAncestorOf(focused))
+            return FocusedPlace{indexPath, focused->objectName()};
+    }
     return std::nullopt;
+}
+
+void TableView::refocus(const std::optional<FocusedPlace>& place) {
+    if (!place)
+        return;
+    focusRow(place->row);
+    TableViewCell* cell = cellForRowAtIndexPath(place->row);
+    auto* control =
+        cell && !place->control.isEmpty() ? cell->findChild<QWidget*>(place->control) : nullptr;
+    if (control && control->isVisible())
+        control->setFocus(Qt::OtherFocusReason);
 }
 
 void TableView::focusRow(const std::optional<IndexPath>& indexPath) {
@@ -616,8 +688,8 @@ QList<TableViewRowAction> TableView::rowActionsForRowAtIndexPath(const IndexPath
     if (actions.isEmpty() && dataSource_ && deletes &&
         dataSource_->canEditRowAtIndexPath(this, indexPath)) {
         QPointer<TableView> self(this);
-        actions.append({TableViewRowAction::Style::Destructive, QString::fromLatin1(kDeleteTitle),
-                        QColor(), [self](const TableViewRowAction&, const IndexPath& row) {
+        actions.append({TableViewRowAction::Style::Destructive, systemText(kDeleteTitle), QColor(),
+                        [self](const TableViewRowAction&, const IndexPath& row) {
                             if (self && self->dataSource_)
                                 self->dataSource_->commitEditingStyle(
                                     self, TableViewCellEditingStyle::Delete, row);
@@ -701,7 +773,8 @@ void TableView::showContextMenu(TableViewCell* cell, const QPoint& globalPositio
         return;
     if (contextMenu_)
         contextMenu_->close();
-    auto* menu = new QMenu(this);
+    // The row's own: a screen reader finds it under the row it was opened on.
+    auto* menu = new QMenu(cell);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<TableView> self(this);
     QPointer<TableViewCell> target(cell);

@@ -123,6 +123,11 @@ public:
     // layout around them; rows out of range are skipped. With Fade the new rows fade in.
     void reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation);
     void reloadSections(const QList<int>& sections, RowAnimation animation);
+    // Adds the rows the data source now has at these places (counted in the new list): the
+    // rows around them keep their cells, moved as far as the new rows push them, and the
+    // scroll offset stays. Revealed row actions close. When the data source's counts do not
+    // match, the whole list is reloaded.
+    void insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
     int numberOfSections() const { return static_cast<int>(sections_.size()); }
     int numberOfRowsInSection(int section) const;
 
@@ -190,6 +195,8 @@ private:
         int rowAt(int offset) const;
         // Takes a row's measured height; true when it moved the rows below.
         bool measure(int row, int height);
+        // A new row at `row`, taken to be as tall as the estimate.
+        void insert(int row);
 
     private:
         int count_ = 0;
@@ -243,8 +250,15 @@ private:
     void cellTapped(TableViewCell* cell);
     // The keyboard: the focus goes `step` rows on from the cell's, across sections.
     void moveFocus(TableViewCell* from, int step);
-    std::optional<IndexPath> focusedRow() const;
     void focusRow(const std::optional<IndexPath>& indexPath);
+    // Where the keyboard focus is among the rows: the row, and the object name of its control
+    // that has the focus (empty: the row itself). The rows laid out again, it goes back there.
+    struct FocusedPlace {
+        IndexPath row;
+        QString control;
+    };
+    std::optional<FocusedPlace> focusedPlace() const;
+    void refocus(const std::optional<FocusedPlace>& place);
     void cellRevealStarted(TableViewCell* cell);
     void cellLongPressed(TableViewCell* cell);
     void showContextMenu(TableViewCell* cell, const QPoint& globalPosition);
@@ -273,6 +287,7 @@ private:
     QPointer<QMenu> contextMenu_;
     quint64 scrollGeneration_ = 0;
     bool layingOut_ = false;
+    bool puttingAside_ = false;
 };
 
 } // namespace platform

@@ -312,7 +312,10 @@ void TableViewCell::keyPressEvent(QKeyEvent* event) {
 }
 
 void TableViewCell::contextMenuEvent(QContextMenuEvent* event) {
-    if (table_)
+    // The menu key opens it under the row, wherever the mouse pointer is.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        showMenu();
+    else if (table_)
         table_->showContextMenu(this, event->globalPos());
 }
 

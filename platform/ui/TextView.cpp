@@ -2,14 +2,17 @@
 
 #include "platform/ui/View.h"
 
-#include <QEvent>
+#include <QApplication>
 
 namespace platform {
 
 TextView::TextView(QWidget* parent) : QWidget(parent), editor_(new QPlainTextEdit(this)) {
     editor_->setFrameShape(QFrame::NoFrame);
-    editor_->installEventFilter(this);
     connect(editor_, &QPlainTextEdit::textChanged, this, &TextView::textChanged);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (isAncestorOf(old) || isAncestorOf(now))
+            layoutParts();
+    });
 }
 
 QString TextView::text() const {
@@ -26,7 +29,7 @@ void TextView::setInputAccessoryView(QWidget* view) {
     accessory_ = view;
     if (view) {
         view->setParent(this);
-        view->setVisible(isFirstResponder());
+        view->setVisible(holdsFocus());
     }
     layoutParts();
 }
@@ -43,8 +46,14 @@ bool TextView::isFirstResponder() const {
     return editor_->hasFocus();
 }
 
+// The editor, or a key of the bar, so that Tab can reach the keys without sending the bar away.
+bool TextView::holdsFocus() const {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == editor_ || (accessory_ && accessory_->isAncestorOf(focused)));
+}
+
 void TextView::layoutParts() {
-    const bool showAccessory = accessory_ && isFirstResponder();
+    const bool showAccessory = accessory_ && holdsFocus();
     const int bar = showAccessory ? accessory_->height() : 0;
     editor_->setGeometry(0, 0, width(), height() - bar);
     if (accessory_) {
@@ -55,13 +64,6 @@ void TextView::layoutParts() {
 
 void TextView::resizeEvent(QResizeEvent*) {
     layoutParts();
-}
-
-bool TextView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == editor_ &&
-        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        layoutParts();
-    return false;
 }
 
 } // namespace platform

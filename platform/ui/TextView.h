@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// A multi-line text editor. While it has the keyboard focus its input accessory view (a bar of
-// extra keys) stands at its bottom edge.
+// A multi-line text editor. While the keyboard focus is in it, or on a key of its input
+// accessory view (a bar of extra keys), that view stands at its bottom edge.
 class TextView : public QWidget {
     Q_OBJECT
 public:
@@ -29,9 +29,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool holdsFocus() const;
     void layoutParts();
 
     QPlainTextEdit* editor_;

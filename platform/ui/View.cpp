@@ -18,6 +18,59 @@ namespace platform {
 
 namespace {
 
+QList<QWidget*> shownChildren(const QWidget* view) {
+    QList<QWidget*> shown;
+    for (QObject* child : view->children())
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isHidden() &&
+                                                          !widget->isWindow() &&
+                                                          !qobject_cast<QFocusFrame*>(widget))
+            shown.append(widget);
+    return shown;
+}
+
+void sortInReadingOrder(QList<QWidget*>& widgets) {
+    std::stable_sort(widgets.begin(), widgets.end(), [](const QWidget* a, const QWidget* b) {
+        const QRect one = a->geometry();
+        const QRect other = b->geometry();
+        return one.top() != other.top() ? one.top() < other.top() : one.left() < other.left();
+    });
+}
+
+// Puts `widget` right after `previous` in the window's focus chain, which holds every widget.
+// Qt moves only widgets that Tab reaches, so a container is given that reach for the move: what
+// is later placed after it (the rows a list brings into view) then lands at its place. False
+// for a container whose focus goes to a proxy (a scroll area's viewport): its policy is the
+// proxy's too, which must keep its own.
+bool follow(QWidget* previous, QWidget* widget) {
+    const auto lacksReach = [](const QWidget* w) { return !(w->focusPolicy() & Qt::TabFocus); };
+    if ((lacksReach(widget) && widget->focusProxy()) ||
+        (lacksReach(previous) && previous->focusProxy()))
+        return false;
+    const Qt::FocusPolicy previousPolicy = previous->focusPolicy();
+    const Qt::FocusPolicy widgetPolicy = widget->focusPolicy();
+    if (lacksReach(previous))
+        previous->setFocusPolicy(Qt::TabFocus);
+    if (lacksReach(widget))
+        widget->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(previous, widget);
+    previous->setFocusPolicy(previousPolicy);
+    widget->setFocusPolicy(widgetPolicy);
+    return true;
+}
+
+void chainInReadingOrder(QWidget* view, QWidget*& previous) {
+    QList<QWidget*> children = shownChildren(view);
+    sortInReadingOrder(children);
+    for (QWidget* child : children) {
+        // A picture or a text has nothing to reach.
+        if (!(child->focusPolicy() & Qt::TabFocus) && child->children().isEmpty())
+            continue;
+        if (follow(previous, child))
+            previous = child;
+        chainInReadingOrder(child, previous);
+    }
+}
+
 // Resizes one view with its parent, following the view's autoresizing mask.
 class AutoresizingTracker : public QObject {
 public:
@@ -124,42 +177,23 @@ void View::bringToFront(QWidget* view) {
 }
 
 void View::arrangeInReadingOrder(QWidget* view) {
-    QList<QWidget*> shown;
-    for (QObject* child : view->children())
-        if (auto* widget = qobject_cast<QWidget*>(child);
-            widget && !widget->isHidden() && !qobject_cast<QFocusFrame*>(widget))
-            shown.append(widget);
-    const QList<QWidget*> stacked = shown;
-    std::stable_sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) {
-        const QRect one = a->geometry();
-        const QRect other = b->geometry();
-        return one.top() != other.top() ? one.top() < other.top() : one.left() < other.left();
-    });
+    const QList<QWidget*> stacked = shownChildren(view);
+    QList<QWidget*> shown = stacked;
+    sortInReadingOrder(shown);
     // Raising repaints a widget, so children already stacked in reading order stay as they are:
     // a list calls this at every step of a scroll.
-    const bool restack = shown != stacked;
-    // Only focusable widgets take part in the Tab order; a child that takes no focus itself
-    // (a row of controls) brings its focusable descendants.
-    QWidget* previous = nullptr;
-    const auto chain = [&previous](QWidget* widget) {
-        if (widget->focusPolicy() & Qt::TabFocus) {
-            if (previous)
-                QWidget::setTabOrder(previous, widget);
-            previous = widget;
-        }
-    };
-    for (QWidget* widget : shown) {
-        if (restack)
+    if (shown != stacked)
+        for (QWidget* widget : shown)
             widget->raise();
-        if (widget->focusPolicy() & Qt::TabFocus)
-            chain(widget);
-        else
-            for (QWidget* inner : widget->findChildren<QWidget*>())
-                chain(inner);
-    }
     // A focus frame stays over its control.
     for (QFocusFrame* frame : view->findChildren<QFocusFrame*>(Qt::FindDirectChildrenOnly))
         frame->raise();
+    tabInReadingOrder(view);
+}
+
+void View::tabInReadingOrder(QWidget* view) {
+    QWidget* previous = view;
+    chainInReadingOrder(view, previous);
 }
 
 void View::displayNow(QWidget* view) {

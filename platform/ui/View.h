@@ -35,9 +35,15 @@ public:
     static void discard(QWidget* view);
     static void bringToFront(QWidget* view);
     // Orders the view's shown children as they read, top to bottom and left to right: their
-    // order among the view's children (which assistive tools follow) and the Tab order. For
-    // views whose children do not overlap (rows, grid items).
+    // order among the view's children (which assistive tools follow) and, as
+    // tabInReadingOrder, the Tab order. For views whose children do not overlap (rows, grid
+    // items).
     static void arrangeInReadingOrder(QWidget* view);
+    // Gives the shown widgets under the view the Tab order of their places, top to bottom and
+    // then left to right, each one's own widgets right after it, the whole right after the view
+    // itself; their stacking stays. Tab then visits a screen's controls as the eye reads them,
+    // and a list that orders its rows later puts them at its own place.
+    static void tabInReadingOrder(QWidget* view);
 
     // Draws now what waits to be drawn in the view's window, instead of once control is back in
     // the event loop: what a person is to see before slower work that follows.

@@ -276,7 +276,9 @@ void ViewController::dismiss(bool animated, std::function<void()> completion) {
     presented->beingDismissed_ = true;
     PresentationContainer* container = presented->presentationContainer_;
     if (container)
-        container->giveFocusBack();
+        container->giveFocusBack(presenter->presentationContainer_
+                                     ? static_cast<QWidget*>(presenter->presentationContainer_)
+                                     : presenter->view_.data());
     if (!animated || !container) {
         finishDismissal(presented, presenter, hides, completion);
         return;

@@ -100,8 +100,8 @@ public:
     // The keyboard of a presented screen. While it is the top one it holds the keyboard focus
     // and no key reaches the screens under it (see PresentationContainer). It comes up with the
     // focus on its preferred control (none: its first control in tab order). Enter or Return
-    // that no control takes, and that is not on a button, performs its preferred action;
-    // Escape its escape (a cancel or a close). The defaults do nothing.
+    // that no control takes performs its preferred action; Escape its escape (a cancel or a
+    // close). Neither counts in its first half second on screen. The defaults do nothing.
     virtual QWidget* preferredFocusWidget() { return nullptr; }
     virtual void performPreferredAction() {}
     virtual void performEscape() {}

@@ -173,10 +173,19 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return false;
-    PresentationContainer* modal = nullptr;
     // A key handed on below passes the window itself on its way up: it is delivered then.
     if (redirectingKey || !watched->isWidgetType() ||
-        !isUnderModalLayer(static_cast<QWidget*>(watched), modal))
+        static_cast<QWidget*>(watched)->window() != this)
+        return false;
+    PresentationContainer* modal = modalLayer();
+    if (!modal)
+        return false;
+    // A key that would answer what has only just come up is taken by nobody.
+    if (type == QEvent::KeyPress && modal->holdsBack(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    if (modal == watched || modal->isAncestorOf(static_cast<QWidget*>(watched)))
         return false;
     // Handed to the presented screen instead, and then taken, so that it is not passed on to
     // the parents of the widget it was meant for, nor made a shortcut.

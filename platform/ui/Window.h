@@ -17,7 +17,8 @@ class ViewController;
 // tablet (820 x 1180). It can be resized; its aspect gives the interface orientation, and the
 // device and orientation give the safe-area insets. It shows the root controller's view and,
 // above it, the screens presented from there; the top presented screen is modal: keys meant for
-// any widget under it go to it instead, and the focus does not stay under it.
+// any widget under it go to it instead, a key that would answer it before it settled goes
+// nowhere, and the focus does not stay under it.
 class Window : public QWidget {
     Q_OBJECT
 public:

@@ -14,6 +14,14 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
+
+namespace platform {
+// Names the network in test messages.
+inline void PrintTo(AdNetwork network, std::ostream* out) {
+    *out << SimulatedAdBehaviour::networkName(network).toStdString();
+}
+} // namespace platform
 
 // The outcome of one ad load as its completion saw it.
 struct LoadOutcome {

@@ -477,6 +477,99 @@ TEST_F(ApplicationStrategy, TheInterstitialTurnPassesAMemberThatCannotLoad) {
     }
 }
 
+TEST_F(ApplicationStrategy, AClientStillStartingKeepsItsInterstitialTurnAndLoadsOnceStarted) {
+    struct Case {
+        AdsStrategyType type;
+        AdNetwork slow; // the first network of the turn, whose start takes 1.5 s
+        bool startSucceeds;
+        std::vector<AdNetwork> served;
+    };
+    for (const Case& c :
+         std::vector<Case>{{AdsStrategyTypeInTurnAdmobTencent,
+                            AdNetwork::Admob,
+                            true,
+                            {AdNetwork::Admob, AdNetwork::Tencent, AdNetwork::Admob}},
+                           {AdsStrategyTypeInTurnAdmobBytedance,
+                            AdNetwork::Admob,
+                            true,
+                            {AdNetwork::Admob, AdNetwork::Bytedance, AdNetwork::Admob}},
+                           {AdsStrategyTypeInTurnAdmobTxBd,
+                            AdNetwork::Tencent,
+                            true,
+                            {AdNetwork::Tencent, AdNetwork::Bytedance, AdNetwork::Admob}},
+                           // A start that fails at its end hands the turn on then.
+                           {AdsStrategyTypeInTurnAdmobTencent,
+                            AdNetwork::Admob,
+                            false,
+                            {AdNetwork::Tencent, AdNetwork::Tencent, AdNetwork::Tencent}},
+                           {AdsStrategyTypeInTurnAdmobTxBd,
+                            AdNetwork::Tencent,
+                            false,
+                            {AdNetwork::Bytedance, AdNetwork::Admob, AdNetwork::Bytedance}}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "type " << c.type << (c.startSucceeds ? "" : ", the slow start fails"));
+        resetNetworks();
+        platform::AdNetworkBehaviour slow;
+        slow.startDelay = 1.5;
+        slow.startSucceeds = c.startSucceeds;
+        platform::SimulatedAdBehaviour::setForNetwork(c.slow, slow);
+        const Strategy strategy = applicationWide(c.type);
+        ASSERT_FALSE(controllerOf(c.slow)->isConfigureSetDone());
+        strategy->preloadFullscreenAds(); // as the ads do 1 s after their start
+        advance(0.5);                     // the start has ended
+        advance(1);                       // loaded
+        std::vector<std::optional<AdNetwork>> served;
+        for (size_t i = 0; i < c.served.size(); ++i) {
+            served.push_back(showAndCloseInterstitial());
+            advance(60); // past the spacing rule
+        }
+        EXPECT_EQ(served, std::vector<std::optional<AdNetwork>>(c.served.begin(), c.served.end()));
+    }
+}
+
+TEST_F(ApplicationStrategy, ASingleNetworkWhoseClientStartsLateStillServesInterstitials) {
+    enum class Start {
+        Slow,                // 1.5 s, longer than the wait before the preload
+        FailedOnce,          // made again by the preload's request
+        FailedUntilReturning // made again by the app-open request on return from the background
+    };
+    for (const auto& [type, network] : std::vector<std::pair<AdsStrategyType, AdNetwork>>{
+             {AdsStrategyTypePureAdmob, AdNetwork::Admob},
+             {AdsStrategyTypePureTencent, AdNetwork::Tencent},
+             {AdsStrategyTypePureBytedance, AdNetwork::Bytedance}}) {
+        for (const Start start : {Start::Slow, Start::FailedOnce, Start::FailedUntilReturning}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", start " << int(start));
+            resetNetworks();
+            platform::AdNetworkBehaviour behaviour;
+            behaviour.startSucceeds = start == Start::Slow;
+            behaviour.startDelay = start == Start::Slow ? 1.5 : 0.1;
+            platform::SimulatedAdBehaviour::setForNetwork(network, behaviour);
+            const Strategy strategy = applicationWide(type);
+            ASSERT_FALSE(controllerOf(network)->isConfigureSetDone());
+            if (start == Start::FailedOnce)
+                platform::SimulatedAdBehaviour::setForNetwork(network, {});
+            strategy->preloadFullscreenAds();
+            advance(3);
+            if (start == Start::FailedUntilReturning) {
+                EXPECT_EQ(showAndCloseInterstitial(), std::nullopt);
+                platform::SimulatedAdBehaviour::setForNetwork(network, {});
+                config().onAppDidEnterBackgroundNotificatioin();
+                config().onAppDidBecomeActiveNotification();
+                advance(3);
+                if (const auto page =
+                        std::dynamic_pointer_cast<platform::SimulatedAdScreen>(topScreen()))
+                    page->closeButton()->click();
+                advance(60);
+            }
+            EXPECT_TRUE(controllerOf(network)->isConfigureSetDone());
+            EXPECT_EQ(showAndCloseInterstitial(), network) << "the next opportunity";
+            EXPECT_EQ(showAndCloseInterstitial(), std::nullopt) << "held back by the spacing rule";
+            advance(60);
+            EXPECT_EQ(showAndCloseInterstitial(), network) << "the close loaded the next one";
+        }
+    }
+}
+
 TEST_F(ApplicationStrategy, AnInterstitialAskedForWhileStillLoadingLeavesTheNextTurnLoaded) {
     const Strategy strategy = applicationWide(AdsStrategyTypeInTurnAdmobTxBd);
     strategy->preloadInterstitialIfNeeded(); // Tencent's arrives after 1 s

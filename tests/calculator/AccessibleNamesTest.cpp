@@ -145,7 +145,7 @@ TEST_P(AccessibleNames, RecycleBinAndNoteEditorSayWhatTheyAre) {
     group->setClearTime(QStringLiteral("2024-05-01 10:00:00"));
     navigation->pushViewController(group, false);
     advance(1);
-    EXPECT_EQ(group->title(), "2024-05-01 10:00:00");
+    EXPECT_TRUE(group->title().isEmpty()) << "the row tapped and the Delete alert name the time";
 
     auto note = std::make_shared<AddCalcNoteViewController>();
     show(std::make_shared<platform::NavigationController>(note));

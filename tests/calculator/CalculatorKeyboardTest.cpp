@@ -9,12 +9,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/SyntheticTouch.h"
 #include "support/DrawnOnScreen.h"
+#include "support/Taps.h"
 #include "support/WindowKeyboard.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QTest>
 
 namespace {
 
@@ -97,23 +99,19 @@ TEST_P(BothScreens, TheResultOfAnEqualIsOnScreenBeforeItsLineIsStored) {
     EXPECT_EQ(stored(), QStringList{"5+5=10"});
 }
 
-// A 24-digit result is drawn whole, or shortened with an ellipsis, within the label, at the
-// window's size and in a window too narrow for it.
+// A 24-digit result is drawn whole, or as its leading digits and exponent, within the label, at
+// the window's size and in a window too narrow for it.
 TEST_P(BothScreens, ALongResultIsWhollyDrawnOrVisiblyShortened) {
     type(QStringLiteral("123456789012345678901234"));
     platform::Label* result = resultLabel();
     ASSERT_EQ(result->text().size(), 24);
     for (const int width : {platform::Window::kPhoneSize.width(), 160}) {
+        SCOPED_TRACE(width);
         window->resize(width, window->height());
         clock->advance(0);
         const QString shown = result->displayedText();
-        EXPECT_LE(result->displayedTextWidth(), result->contentsRect().width()) << width;
-        if (shown != result->text()) {
-            EXPECT_TRUE(shown.endsWith(QChar(0x2026)) || shown.endsWith(QStringLiteral("...")))
-                << shown.toStdString();
-            EXPECT_TRUE(result->text().startsWith(shown.chopped(shown.endsWith(u'.') ? 3 : 1)))
-                << shown.toStdString();
-        }
+        EXPECT_LE(result->displayedTextWidth(), result->contentsRect().width());
+        expectDrawnAsItsNumber(result);
         if (width == 160) {
             EXPECT_NE(shown, result->text()) << "too narrow for 24 digits";
         }
@@ -143,6 +141,86 @@ TEST_P(BothScreens, TypedKeysCountAsTouchesForTheIdleTime) {
     clock->advance(0.1);
     EXPECT_TRUE(asked()) << "the ask comes once the typing stopped";
 }
+
+// Both screens in German, with the controls found by what a screen reader calls them.
+class BothScreensInGerman : public KeyboardScreenTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        KeyboardScreenTest::SetUp();
+        setLanguage(QStringLiteral("de"));
+        KelvorOxloLocalizeUtil::resetLocalizeBundle();
+        showCalculator(GetParam());
+    }
+    void TearDown() override {
+        KeyboardScreenTest::TearDown();
+        KelvorOxloLocalizeUtil::resetLocalizeBundle();
+    }
+
+    static QString focusName() {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused ? focused->accessibleName() : QString();
+    }
+};
+
+// Where the person moved the keyboard focus onto a control, by Tab or with a screen reader,
+// Enter and Space press that control; a click on the screen takes the focus back from the
+// controls, and Enter is "=" again.
+TEST_P(BothScreensInGerman, EnterAndSpacePressTheControlThePersonMovedTo) {
+    const struct {
+        const char* control;
+        bool byScreenReader;
+        const char* key;
+        const char* line;
+        bool opensSettings;
+    } cases[] = {
+        {"Einstellungen", false, "\n", "7+", true},
+        {"Alles löschen", false, " ", "", false},
+        {"Alles löschen", true, "\n", "", false},
+        {"Einstellungen", true, " ", "7+", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + (c.byScreenReader ? " (screen reader) " : " (Tab) ") +
+                     (c.key[0] == '\n' ? "Enter" : "Space"));
+        typeIntoWindow(window.get(), QStringLiteral("\x1b"
+                                                    "7+"));
+        const QString control = QString::fromUtf8(c.control);
+        if (c.byScreenReader) {
+            QWidget* target = controlNamed(screen->view(), control);
+            ASSERT_NE(target, nullptr);
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(target);
+            ASSERT_TRUE(reader && reader->actionInterface());
+            reader->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        } else {
+            for (int i = 0; i < 40 && focusName() != control; ++i)
+                typeIntoWindow(window.get(), QStringLiteral("\t"));
+        }
+        ASSERT_EQ(focusName(), control);
+        typeIntoWindow(window.get(), QString::fromLatin1(c.key));
+        clock->advance(1);
+        EXPECT_EQ(line(), c.line);
+        EXPECT_EQ(stored(), QStringList{});
+        EXPECT_EQ(screen->presentedViewController() != nullptr, c.opensSettings);
+        if (c.opensSettings) {
+            typeIntoWindow(window.get(), QStringLiteral("\x1b"));
+            clock->advance(1);
+            EXPECT_EQ(screen->presentedViewController(), nullptr);
+            EXPECT_EQ(focusName(), control) << "back on the control that opened them";
+        }
+    }
+
+    typeIntoWindow(window.get(), QStringLiteral("\x1b"
+                                                "1+"));
+    QWidget* two = controlNamed(screen->view(), QStringLiteral("2"));
+    ASSERT_NE(two, nullptr);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      two->mapTo(window.get(), two->rect().center()));
+    EXPECT_EQ(focusName(), "Eingabe") << "the typed line";
+    typeIntoWindow(window.get(), QStringLiteral("\n"));
+    EXPECT_EQ(stored(), QStringList{"1+2=3"});
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourSkinAndThemed, BothScreensInGerman, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Themed" : "ColourSkin"; });
 
 // The themed screen's keypad slid down out of sight: typed keys still go into the line, and the
 // keypad stays down until its move-up button brings it back.

@@ -4,10 +4,16 @@
 #include "calculator/OXLOClassicCalcViewController.h"
 #include "calculator/history/ComputeHistory.h"
 #include "calculator/themes/QVSkinUtil.h"
+#include "platform/foundation/NumberText.h"
 #include "platform/ui/Label.h"
+#include "support/Drawing.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 
 // Either calculator screen as the window's root, pressed through the keyboard as the window
 // delivers it, to the widget with the focus.
@@ -64,6 +70,40 @@ protected:
             else
                 keyPress(character.toUpper().unicode(), QString(character));
         }
+    }
+
+    // What `label` draws, through the painter, stays within it and reads as the number its
+    // text holds: the whole text, or its leading digits, rounded at the last one, and its power
+    // of ten ("1.2346e23").
+    static void expectDrawnAsItsNumber(platform::Label* label) {
+        const Drawing drawing = Drawing::of(label);
+        QList<Drawing::Text> texts = drawing.texts;
+        std::sort(texts.begin(), texts.end(),
+                  [](const auto& a, const auto& b) { return a.box.left() < b.box.left(); });
+        QString drawn;
+        const QRectF area = QRectF(label->contentsRect()).adjusted(-0.5, 0, 0.5, 0);
+        QList<QRectF> inked = drawing.shapes;
+        for (const Drawing::Text& text : texts) {
+            drawn += text.text;
+            inked.append(text.box);
+        }
+        for (const QRectF& ink : inked) {
+            EXPECT_GE(ink.left(), area.left()) << drawn.toStdString();
+            EXPECT_LE(ink.right(), area.right()) << drawn.toStdString();
+        }
+        const std::string what = drawn.toStdString() + " for " + label->text().toStdString();
+        if (drawn == label->text())
+            return;
+        static const QRegularExpression exponentForm(QStringLiteral("^-?\\d(\\.(\\d+))?e-?\\d+$"));
+        const QRegularExpressionMatch match = exponentForm.match(drawn);
+        ASSERT_TRUE(match.hasMatch()) << what;
+        const std::optional<double> shown = platform::NumberText::toDouble(drawn);
+        const std::optional<double> value = platform::NumberText::toDouble(label->text());
+        ASSERT_TRUE(shown && value) << what;
+        // Half a unit of the last digit shown, or what a double tells apart.
+        const double tolerance =
+            std::max(0.5 * std::pow(10.0, -double(match.capturedLength(2))), 1e-15);
+        EXPECT_LE(std::abs(*shown - *value), tolerance * std::abs(*value)) << what;
     }
 
     static QStringList stored() {

@@ -1,10 +1,17 @@
 #include "KeyboardScreenFixture.h"
+#include "calculator/OXLOClassicCalcViewController.h"
+#include "calculator/history/HistorysByClearTimeViewController.h"
+#include "platform/foundation/Environment.h"
 #include "platform/services/ConsentForm.h"
 #include "platform/services/ConsentInformation.h"
 #include "platform/services/SimulatedFullScreenAd.h"
+#include "platform/services/StoreUpdateChecker.h"
 #include "platform/services/TrackingAuthorization.h"
 #include "platform/ui/ActivityViewController.h"
+#include "platform/ui/PresentationContainer.h"
 #include "shell/Plaudo.h"
+#include "support/AlertChoice.h"
+#include "support/LocalHttpServer.h"
 #include "support/OpenedUrls.h"
 #include "support/WindowKeyboard.h"
 
@@ -19,12 +26,19 @@ namespace {
 
 class KeysUnderPresentedScreens;
 
-// Something modal shown over the calculator, and what Enter and Escape typed under it choose.
+// Something presented over the calculator, and what keys typed at it choose.
 struct ModalCase {
     const char* name;
-    // Presents it; the test's `outcome` then tells what was chosen.
+    // Presents it; the test's `outcome` then tells what was chosen, empty while nothing is.
     std::function<void(KeysUnderPresentedScreens&)> present;
+    // What a screen reader reads on the keyboard focus as it comes up; empty: the alert itself,
+    // by its own title.
+    QString reads;
+    // What Enter chooses before the focus was moved; empty: nothing, and it stays up.
     QString afterEnter;
+    // What Tab and then Enter choose.
+    QString afterTabEnter;
+    // What Escape chooses; empty: nothing, and it stays up.
     QString afterEscape;
 };
 
@@ -32,10 +46,13 @@ void PrintTo(const ModalCase& modal, std::ostream* out) {
     *out << modal.name;
 }
 
+// The colour-skin calculator as the window's root, in German.
 class KeysUnderPresentedScreens : public KeyboardScreenTest {
 protected:
     void SetUp() override {
         KeyboardScreenTest::SetUp();
+        setLanguage(QStringLiteral("de"));
+        KelvorOxloLocalizeUtil::resetLocalizeBundle();
         showCalculator(false);
         platform::ConsentInformation::shared().reset();
     }
@@ -44,11 +61,14 @@ protected:
         platform::TrackingAuthorization::reset();
         platform::ConsentInformation::shared().reset();
         KeyboardScreenTest::TearDown();
+        KelvorOxloLocalizeUtil::resetLocalizeBundle();
     }
 
 public:
     using KeyboardScreenTest::clock;
     using KeyboardScreenTest::screen;
+
+    bool isUp() const { return screen->presentedViewController() != nullptr; }
 
     // An alert or action sheet whose actions note their titles as the outcome.
     std::shared_ptr<AlertController>
@@ -74,64 +94,160 @@ public:
         outcome = [this] { return choices.join(u','); };
     }
 
+    // The store's update alert for version 1.1.0, a day in the store, that may be skipped.
+    void presentUpdateAlert() {
+        platform::Environment::setSystemVersion(QStringLiteral("12"));
+        const QDateTime released = platform::Scheduler::shared().now().addDays(-1);
+        store.setJsonReply(R"({"resultCount":1,"results":[{"bundleId":"app.parlune.calculator",)"
+                           R"("trackId":6450000001,"version":"1.1.0","minimumOsVersion":"11.0",)"
+                           R"("currentVersionReleaseDate":")" +
+                           released.toString(Qt::ISODate).toLatin1() + R"("}]})");
+        updates.setStore(store.origin(), QStringLiteral("itunes.apple.com"), 6450000001);
+        updates.setAlertType(platform::StoreUpdateChecker::AlertType::Skip);
+        updates.setPresenterProvider([this] { return screen; });
+        updates.checkVersion();
+        ASSERT_TRUE(LocalHttpServer::waitFor([this] { return isUp(); }, clock.get()));
+        outcome = [this] {
+            if (!updates.skippedVersion().isEmpty())
+                return QStringLiteral("skipped ") + updates.skippedVersion();
+            if (!opened.urls.isEmpty())
+                return QStringLiteral("store");
+            return isUp() ? QString() : QStringLiteral("later");
+        };
+    }
+
     std::function<QString()> outcome;
     QStringList choices;
     std::shared_ptr<platform::SimulatedFullScreenAd> ad;
     OpenedUrls opened;
+    LocalHttpServer store;
+    platform::StoreUpdateChecker updates;
 };
 
 class EachModal : public KeysUnderPresentedScreens,
                   public ::testing::WithParamInterface<ModalCase> {
 protected:
-    // The modal thing of the case, up and settled, with nothing chosen yet.
+    // The presented thing of the case, up and settled, with nothing chosen yet.
     void presentIt() {
+        comeUp();
+        clock->advance(1);
+    }
+    // The presented thing of the case, just come up.
+    void comeUp() {
         choices.clear();
         GetParam().present(*this);
+        ASSERT_TRUE(isUp()) << "it is up";
+        ASSERT_EQ(outcome(), "") << "nothing chosen yet";
+    }
+    // Takes away what a key left up, as its presenter would.
+    void takeAway() {
+        if (isUp())
+            screen->dismiss(false);
         clock->advance(1);
-        ASSERT_NE(screen->presentedViewController(), nullptr) << "it is up";
     }
 };
 
-// "7*8" and then Enter or Escape typed into the window while the modal thing is up: the line
-// and the history stay as they were, the key chooses for the modal thing, and once it is gone
-// the keyboard works the calculator again.
-TEST_P(EachModal, TakesTheKeysTypedWhileItIsUp) {
+// As it comes up the keyboard focus is on its preferred control, or, where the answer matters,
+// on the question itself, read by its title; Enter chooses only where a control has the focus,
+// and Tab then Enter chooses the control moved to. No key typed meanwhile reaches the
+// calculator.
+TEST_P(EachModal, TheFocusAsItComesUpAndWhatEnterChoosesBeforeAndAfterTab) {
     const ModalCase& modal = GetParam();
-    for (const bool enter : {true, false}) {
-        SCOPED_TRACE(enter ? "Enter" : "Escape");
-        ASSERT_NO_FATAL_FAILURE(presentIt());
-        typeIntoWindow(window.get(), enter ? QStringLiteral("7*8\n") : QStringLiteral("7*8\x1b"));
-        clock->advance(1);
-        EXPECT_EQ(line(), "");
-        EXPECT_EQ(stored(), QStringList{});
-        EXPECT_EQ(screen->presentedViewController(), nullptr) << "the key closed it";
-        EXPECT_EQ(outcome(), enter ? modal.afterEnter : modal.afterEscape);
+    ASSERT_NO_FATAL_FAILURE(presentIt());
+    QAccessibleInterface* focus =
+        QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    ASSERT_NE(focus, nullptr);
+    if (modal.reads.isEmpty()) {
+        EXPECT_EQ(focus->role(), QAccessible::AlertMessage);
+        EXPECT_EQ(focus->text(QAccessible::Name), presentedAlert(screen)->alertTitle());
+    } else {
+        EXPECT_EQ(focus->text(QAccessible::Name), modal.reads);
     }
+
+    typeIntoWindow(window.get(), QStringLiteral("7*8\n"));
+    clock->advance(1);
+    EXPECT_EQ(outcome(), modal.afterEnter);
+    EXPECT_EQ(isUp(), modal.afterEnter.isEmpty());
+    EXPECT_EQ(line(), "");
+    EXPECT_EQ(stored(), QStringList{});
+    takeAway();
+
+    ASSERT_NO_FATAL_FAILURE(presentIt());
+    typeIntoWindow(window.get(), QStringLiteral("\t\n"));
+    clock->advance(1);
+    EXPECT_EQ(outcome(), modal.afterTabEnter);
+    EXPECT_FALSE(isUp());
     typeIntoWindow(window.get(), QStringLiteral("1+2\n"));
     EXPECT_EQ(stored(), QStringList{"1+2=3"}) << "the keyboard is the calculator's again";
 }
 
-// A key typed right after the one that closes the modal thing, while it is still fading away,
-// is the calculator's: the screen going away takes no more keys.
+// Escape typed while it is up chooses its way out; the typed keys do not reach the calculator,
+// and once it is gone the keyboard works the calculator again.
+TEST_P(EachModal, EscapeChoosesItsWayOut) {
+    const ModalCase& modal = GetParam();
+    ASSERT_NO_FATAL_FAILURE(presentIt());
+    typeIntoWindow(window.get(), QStringLiteral("7*8\x1b"));
+    clock->advance(1);
+    EXPECT_EQ(line(), "");
+    EXPECT_EQ(outcome(), modal.afterEscape);
+    EXPECT_EQ(isUp(), modal.afterEscape.isEmpty());
+    takeAway();
+    typeIntoWindow(window.get(), QStringLiteral("1+2\n"));
+    EXPECT_EQ(stored(), QStringList{"1+2=3"});
+}
+
+// Enter, Space and Escape typed as it comes up, and up to its first half second, were meant
+// for the screen under it, or came before the person could read it: they choose nothing and
+// reach nothing. From then on the keys work.
+TEST_P(EachModal, AKeyTypedAsItComesUpAnswersNothing) {
+    ASSERT_NO_FATAL_FAILURE(comeUp());
+    const double settling = platform::PresentationContainer::kSettlingSeconds;
+    double elapsed = 0;
+    for (const auto& [at, key] : {std::pair{0.0, QStringLiteral("\n")},
+                                  {0.0, QStringLiteral(" ")},
+                                  {0.2, QStringLiteral("\x1b")},
+                                  {settling - 0.01, QStringLiteral("\n")}}) {
+        clock->advance(at - elapsed);
+        elapsed = at;
+        typeIntoWindow(window.get(), key);
+    }
+    EXPECT_EQ(outcome(), "");
+    EXPECT_TRUE(isUp());
+    EXPECT_EQ(line(), "");
+    EXPECT_EQ(stored(), QStringList{});
+
+    clock->advance(settling - elapsed);
+    typeIntoWindow(window.get(), QStringLiteral("\t\n"));
+    clock->advance(1);
+    // A text field took the Space as a letter.
+    EXPECT_EQ(outcome().section(u' ', 0, 0), GetParam().afterTabEnter.section(u' ', 0, 0))
+        << "settled, it takes its keys";
+}
+
+// A key typed right after the one that closes it, while it is still fading away, is the
+// calculator's: the screen going away takes no more keys.
 TEST_P(EachModal, TheKeyAfterTheClosingOneIsTheCalculators) {
     const ModalCase& modal = GetParam();
     QString typed;
-    for (const bool enter : {true, false}) {
-        SCOPED_TRACE(enter ? "Enter" : "Escape");
+    for (const QString& closing : {QStringLiteral("\t\n"), QStringLiteral("\x1b")}) {
+        if (closing == u"\x1b" && modal.afterEscape.isEmpty())
+            continue;
+        SCOPED_TRACE(closing.toStdString());
         ASSERT_NO_FATAL_FAILURE(presentIt());
-        typeIntoWindow(window.get(),
-                       (enter ? QStringLiteral("\n") : QStringLiteral("\x1b")) + u'7');
+        typeIntoWindow(window.get(), closing + u'7');
         typed += u'7';
         EXPECT_EQ(line(), typed);
         clock->advance(1);
-        EXPECT_EQ(screen->presentedViewController(), nullptr);
-        // What was chosen; a text field's case typed nothing into the field here.
-        const QString chosen = enter ? modal.afterEnter : modal.afterEscape;
-        EXPECT_EQ(outcome().section(u' ', 0, 0), chosen.section(u' ', 0, 0));
+        EXPECT_FALSE(isUp());
+        EXPECT_NE(outcome(), "");
     }
 }
 
 using Fixture = KeysUnderPresentedScreens;
+
+const QString kAuthorized =
+    QString::number(int(platform::TrackingAuthorization::Status::Authorized));
+const QString kDenied = QString::number(int(platform::TrackingAuthorization::Status::Denied));
 
 INSTANTIATE_TEST_SUITE_P(
     Modals, EachModal,
@@ -143,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                            {"OK", AlertAction::Style::Default}}),
                                            true);
                   },
-                  "OK", "Cancel"},
+                  "OK", "OK", "Cancel", "Cancel"},
         ModalCase{"ActionSheet",
                   [](Fixture& test) {
                       test.screen->present(test.alertWith(AlertController::Style::ActionSheet,
@@ -152,12 +268,14 @@ INSTANTIATE_TEST_SUITE_P(
                                                            {"Cancel", AlertAction::Style::Cancel}}),
                                            true);
                   },
-                  "First", "Cancel"},
+                  "First", "First", "Second", "Cancel"},
         ModalCase{"AlertWithTextField",
                   [](Fixture& test) {
                       auto alert = std::make_shared<AlertController>(
                           QStringLiteral("Note"), QString(), AlertController::Style::Alert);
-                      alert->addTextField();
+                      alert->addTextField([](QLineEdit* field) {
+                          field->setAccessibleName(QStringLiteral("Note text"));
+                      });
                       const std::weak_ptr<AlertController> weak = alert;
                       for (const auto& [title, style] :
                            {std::pair{"Cancel", AlertAction::Style::Cancel},
@@ -173,7 +291,22 @@ INSTANTIATE_TEST_SUITE_P(
                       test.screen->present(alert, true);
                   },
                   // What is typed goes into the field.
-                  "OK 7*8", "Cancel 7*8"},
+                  "Note text", "OK 7*8", "Cancel ", "Cancel 7*8"},
+        // A destructive action is never what a key chooses unasked: the cancel action is.
+        ModalCase{"RecycleBinDeleteAlert",
+                  [](Fixture& test) {
+                      test.screen->present(
+                          HistorysByClearTimeViewController::deleteConfirmationAlert(
+                              QStringLiteral("2024-05-01 10:00:00"),
+                              [&test] { test.choices.append(QStringLiteral("deleted")); }),
+                          true);
+                      test.outcome = [&test] {
+                          return !test.choices.isEmpty() ? test.choices.join(u',')
+                                 : test.isUp()           ? QString()
+                                                         : QStringLiteral("kept");
+                      };
+                  },
+                  "Abbrechen", "kept", "deleted", "kept"},
         ModalCase{"ConsentForm",
                   [](Fixture& test) {
                       platform::ConsentInformation::shared().reset();
@@ -182,12 +315,12 @@ INSTANTIATE_TEST_SUITE_P(
                           auto& consent = platform::ConsentInformation::shared();
                           if (consent.consentStatus() !=
                               platform::ConsentInformation::ConsentStatus::Obtained)
-                              return QStringLiteral("no answer");
+                              return QString();
                           return consent.canRequestAds() ? QStringLiteral("accepted")
                                                          : QStringLiteral("declined");
                       };
                   },
-                  "accepted", "declined"},
+                  "Ihre Privatsphäre", "", "declined", "declined"},
         ModalCase{"TrackingPrompt",
                   [](Fixture& test) {
                       platform::TrackingAuthorization::reset();
@@ -197,21 +330,27 @@ INSTANTIATE_TEST_SUITE_P(
                           });
                       test.outcome = [&test] { return test.choices.join(u','); };
                   },
-                  QString::number(int(platform::TrackingAuthorization::Status::Authorized)),
-                  QString::number(int(platform::TrackingAuthorization::Status::Denied))},
+                  "Darf „Parlune“ Ihre Aktivitäten in Apps und auf Websites anderer "
+                  "Unternehmen verfolgen?",
+                  // Tab goes in reading order: "Allow" stands above "Ask App Not to Track".
+                  "", kAuthorized, kDenied},
         ModalCase{"RatingPrompt",
                   [](Fixture& test) {
-                      Plaudo& plaudo = Plaudo::sharedInstance();
+                      // A new one: a prompt taken away unanswered stays on the old one's mind.
+                      Plaudo& plaudo = Plaudo::sharedInstance() = Plaudo();
                       plaudo.setRatedThisVersion(false);
                       plaudo.setDeclinedThisVersion(false);
                       plaudo.promptForRating();
                       test.outcome = [&plaudo] {
                           return plaudo.ratedThisVersion()      ? QStringLiteral("rated")
                                  : plaudo.declinedThisVersion() ? QStringLiteral("declined")
-                                                                : QStringLiteral("no answer");
+                                                                : QString();
                       };
                   },
-                  "rated", "declined"},
+                  "", "", "rated", "declined"},
+        ModalCase{"UpdateAlert", [](Fixture& test) { test.presentUpdateAlert(); },
+                  // No cancel action: Escape leaves it up.
+                  "", "", "skipped 1.1.0", ""},
         ModalCase{"ShareSheet",
                   [](Fixture& test) {
                       auto sheet = std::make_shared<platform::ActivityViewController>(QVariantList{
@@ -226,23 +365,23 @@ INSTANTIATE_TEST_SUITE_P(
                       test.outcome = [&test] { return test.choices.join(u','); };
                       test.screen->present(sheet, true);
                   },
-                  "mail", "cancelled"},
+                  "Mail", "mail", "other", "cancelled"},
         ModalCase{"FullScreenAd",
                   [](Fixture& test) {
                       test.presentAd(platform::AdNetwork::Admob, platform::AdKind::Interstitial);
                   },
                   // The close button has the focus.
-                  "closed", "closed"},
+                  "Schließen", "closed", "closed", "closed"},
         ModalCase{"AppOpenAd",
                   [](Fixture& test) {
                       test.presentAd(platform::AdNetwork::Bytedance, platform::AdKind::AppOpen);
                   },
-                  "closed", "closed"}),
+                  "Schließen", "closed", "closed", "closed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // While an alert or action sheet is up it is a dialog to a screen reader and holds the focus,
-// on its preferred button, and Tab keeps the focus among its buttons; once it is gone the focus
-// is back where it was.
+// on its cancel button where an action is destructive, and Tab keeps the focus among its
+// buttons; once it is gone the focus is back where it was.
 TEST_F(KeysUnderPresentedScreens, AnAlertIsADialogWithTheFocusWhileItIsUp) {
     for (const auto style : {AlertController::Style::Alert, AlertController::Style::ActionSheet}) {
         SCOPED_TRACE(int(style));
@@ -253,7 +392,7 @@ TEST_F(KeysUnderPresentedScreens, AnAlertIsADialogWithTheFocusWhileItIsUp) {
                                        {"Delete", AlertAction::Style::Destructive},
                                        {"Keep", AlertAction::Style::Default}});
         screen->present(alert, true);
-        EXPECT_EQ(QApplication::focusWidget(), alert->buttonForAction(1)) << "at once";
+        EXPECT_EQ(QApplication::focusWidget(), alert->buttonForAction(0)) << "at once";
         clock->advance(1);
 
         QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(alert->view());
@@ -276,6 +415,59 @@ TEST_F(KeysUnderPresentedScreens, AnAlertIsADialogWithTheFocusWhileItIsUp) {
         choices.clear();
         EXPECT_EQ(QApplication::focusWidget(), before) << "the focus is back";
     }
+}
+
+// Once a presented screen is gone the focus is back where it was, also where its answer rebuilt
+// the list that held it, or, where nothing had it, on the calculator's typed line, where Enter
+// is "=": never on a view a screen reader has no name for.
+TEST_F(KeysUnderPresentedScreens, TheFocusGoesBackWhereItWasOrToTheTypedLine) {
+    const auto focusReads = [] {
+        QAccessibleInterface* focus =
+            QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        return focus ? focus->text(QAccessible::Name) : QString();
+    };
+    for (const bool focusedBefore : {true, false}) {
+        SCOPED_TRACE(focusedBefore ? "the typed line had the focus" : "nothing had the focus");
+        typeIntoWindow(window.get(), QStringLiteral("\x1b"
+                                                    "7+"));
+        if (!focusedBefore)
+            QApplication::focusWidget()->clearFocus();
+        platform::ConsentForm::presentPrivacyOptionsForm(screen, {});
+        clock->advance(1);
+        typeIntoWindow(window.get(), QStringLiteral("\x1b"));
+        clock->advance(1);
+        EXPECT_EQ(focusReads(), "Eingabe");
+        typeIntoWindow(window.get(), QStringLiteral("7\n"));
+        EXPECT_EQ(line(), "7+7=");
+        platform::ConsentInformation::shared().reset();
+    }
+
+    // The themed screen's note button of a row, pressed from the keyboard: the note's answer
+    // lays the list out anew, and the focus is on the row's note button again.
+    showCalculator(true);
+    typeIntoWindow(window.get(), QStringLiteral("1+2\n"));
+    clock->advance(1);
+    // The rows are reached once the keypad has slid away from them.
+    std::dynamic_pointer_cast<OXLOClassicCalcViewController>(screen)->historyButton()->click();
+    clock->advance(1);
+    const auto onNoteButton = [] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused && focused->objectName() == "editNoteButton";
+    };
+    for (int i = 0; i < 40 && !onNoteButton(); ++i)
+        typeIntoWindow(window.get(), QStringLiteral("\t"));
+    ASSERT_TRUE(onNoteButton());
+    typeIntoWindow(window.get(), QStringLiteral(" "));
+    clock->advance(1);
+    ASSERT_NE(presentedAlert(screen), nullptr);
+    typeIntoWindow(window.get(), QStringLiteral("ab\n"));
+    clock->advance(1);
+    ASSERT_EQ(presentedAlert(screen), nullptr);
+    EXPECT_TRUE(onNoteButton());
+    EXPECT_EQ(ComputeHistory::findRecordsWithClause(ComputeHistory::kOldestFirstClause, {0})
+                  .constLast()
+                  .noteStr(),
+              "ab");
 }
 
 // An alert over an action sheet: only the alert takes the keys; once it is gone the sheet does.

@@ -279,7 +279,11 @@ TEST_F(ThemedScreenTest, AnEqualOnAFullListShowsTheNewRowOnTopAndTheWheelDrawsTh
     // Online, no tip fades in over the list while its pixels are compared.
     config().setInternetConnected(true);
     Screen& shown = show();
+    // The list is seen, and drawn, once the keypad has slid away.
+    shown.historyButton()->click();
+    advance(1);
     platform::TableView* list = shown.historyTableView();
+    ASSERT_TRUE(list->isVisible());
     ASSERT_GT(list->contentHeight(), list->viewport()->height() * 2);
     QCoreApplication::processEvents();
     const auto lineAt = [list](int y) {

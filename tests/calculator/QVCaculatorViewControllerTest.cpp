@@ -176,6 +176,39 @@ TEST_F(ColourSkinScreen, DamagedHistoryKeepsItsReadableRowsAndTellsHowManyOnce) 
     KelvorOxloLocalizeUtil::resetLocalizeBundle();
 }
 
+// Damage met after launch, on a page of rows the list reads only once it is scrolled to them:
+// the file goes aside there, and the list then shows the rows the new file kept.
+TEST_F(ColourSkinScreen, DamageMetWhileScrollingLeavesTheListWithTheRowsKept) {
+    const QString file = DBRecordHelper::sharedHelper().databasePath();
+    const int rows = 3000;
+    makeDatabase(file, rows, true);
+    // Made complete as this version makes it, the file tells its count without a scan; then the
+    // store lets go of it, as at the end of a launch.
+    ASSERT_TRUE(ComputeHistory::createTableIfNeeded());
+    closeHistoryFile(dir.path());
+    damageBytes(file, QFileInfo(file).size() / 2, 3000);
+    const int readable = rowsReadableByKey(file, rows);
+    ASSERT_LT(readable, rows);
+
+    auto screen = showScreen();
+    platform::TableView* list = screen->historyTableView();
+    ASSERT_EQ(list->numberOfRowsInSection(0), rows) << "the launch does not meet the damage";
+    for (int row = rows - 1; row >= 0 && list->numberOfRowsInSection(0) == rows; row -= 20) {
+        list->scrollToRowAtIndexPath({0, row}, platform::TableView::ScrollPosition::Middle, false);
+        clock->advance(1);
+    }
+    ASSERT_EQ(list->numberOfRowsInSection(0), readable);
+    const QList<ComputeHistory> kept =
+        ComputeHistory::findRecordsWithClause(ComputeHistory::kOldestFirstClause, {0});
+    ASSERT_EQ(kept.size(), readable);
+    for (int row = 0; row < readable; row += 97) {
+        list->scrollToRowAtIndexPath({0, row}, platform::TableView::ScrollPosition::Middle, false);
+        auto* cell = static_cast<QVHistoryTableViewCell*>(list->cellForRowAtIndexPath({0, row}));
+        ASSERT_NE(cell, nullptr) << row;
+        EXPECT_EQ(cell->formulaLabel()->text(), kept.at(row).caculationFormula()) << row;
+    }
+}
+
 // The idle time-out asks once per launch, after more than two calculations and only when the
 // rating rules would prompt regardless of events.
 class IdleRatingAsk : public ColourSkinScreen {

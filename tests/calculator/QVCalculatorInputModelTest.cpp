@@ -7,9 +7,12 @@
 #include "calculator/sound/QVSoundManager.h"
 #include "calculator/sound/QVSounds.h"
 #include "calculator/sound/SoundTestSupport.h"
+#include "history/HistoryStoreFixture.h"
+#include "history/SmallDisk.h"
 #include "shell/KelvorOxloLocalizeUtil.h"
 #include "shell/QVRateForAskManager.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -456,6 +459,51 @@ TEST_F(InputModelTest, ALockThatOutlastsTheRetriesIsTold) {
     EXPECT_EQ(seen.tips, QStringList{kHistoryNotSavedTip});
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
+}
+
+// The folder of the history file, made when missing.
+QString historyFolder() {
+    return QFileInfo(DBRecordHelper::sharedHelper().databasePath()).absolutePath();
+}
+
+// A history file on a disk with little room left: every line is stored while its row fits,
+// and the person is told nothing. With less room than the journal beside the file takes before
+// it is folded in, only cutting the journal back makes room.
+class NearlyFullDisk : public InputModelTest, public ::testing::WithParamInterface<qint64> {};
+
+TEST_P(NearlyFullDisk, StoresEveryLineThatFits) {
+    ASSERT_TRUE(ComputeHistory::createTableIfNeeded());
+    closeHistoryFile(dir.path());
+    SmallDisk disk(historyFolder(), GetParam());
+    constexpr int kLines = 60;
+    for (int n = 1; n <= kLines; ++n)
+        press(QStringLiteral("C%1+1=").arg(n));
+    clock->advance(15);
+    EXPECT_EQ(storedRows().size(), kLines);
+    EXPECT_EQ(storedFormulas().value(kLines - 1),
+              QStringLiteral("%1+1=%2").arg(kLines).arg(kLines + 1));
+    EXPECT_TRUE(seen.tips.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, NearlyFullDisk, ::testing::Values(200 * 1024, 40 * 1024),
+                         [](const ::testing::TestParamInfo<qint64>& info) {
+                             return std::to_string(info.param / 1024) + "KB";
+                         });
+
+// No room at all: the line is lost and the person told, once; lines are stored again as soon as
+// there is room.
+TEST_F(InputModelTest, NoRoomForALineIsToldOnceAndLinesAreStoredAgainOnceThereIsRoom) {
+    SmallDisk disk(historyFolder(), 0);
+    press("1+1=");
+    press("C2+2=");
+    clock->advance(15);
+    EXPECT_TRUE(storedFormulas().isEmpty());
+    EXPECT_EQ(seen.tips, QStringList{kHistoryNotSavedTip});
+    disk.setFree(1024 * 1024);
+    press("C3+3=");
+    clock->advance(15);
+    EXPECT_EQ(storedFormulas(), QStringList{"3+3=6"});
+    EXPECT_EQ(seen.tips, QStringList{kHistoryNotSavedTip});
 }
 
 TEST_F(InputModelTest, EveryStoredLineCountsTowardsTheRatingAsk) {

@@ -1,5 +1,7 @@
 #include "HomeScreenFixture.h"
+#include "calculator/OXLOClassicCalcViewController.h"
 #include "calculator/history/DBRecordHelper.h"
+#include "calculator/themes/QVSkinTypesViewController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableView.h"
 #include "support/WindowKeyboard.h"
@@ -59,7 +61,8 @@ TEST_P(RetriedHistoryWrite, ReachesNothingOfTheScreenASkinChangeReleased) {
     HistoryLock lock;
     press("3 Plus 3 Equals");
     const std::weak_ptr<platform::ViewController> typedOn = home->childVC();
-    tap({"Settings", "Change skin", QStringLiteral("Skin %1").arg(change.to), "Close"});
+    tap({"Settings", "Change skin", QVSkinTypesViewController::accessibleNameForSkinType(change.to),
+         "Close"});
     ASSERT_TRUE(typedOn.expired()) << "the screen the line was typed on is gone";
     ASSERT_NE(home->childVC(), nullptr);
 
@@ -93,8 +96,13 @@ class RetriedHistoryWriteSeen : public RetriedHistoryWrite {
 protected:
     QWidget* shownScreen() const { return home->childVC()->view(); }
 
-    // The rows the shown screen's list has, as their cells read.
-    QStringList listed() const {
+    // The rows the shown screen's list has, as their cells read; the themed screen's list comes
+    // out from under its keypad first.
+    QStringList listed() {
+        if (const auto themed =
+                std::dynamic_pointer_cast<OXLOClassicCalcViewController>(home->childVC());
+            themed && !themed->isKeyboardViewMovedDown())
+            tap({"History"});
         auto* table = shownScreen()->findChild<platform::TableView*>(QStringLiteral("historyList"));
         EXPECT_NE(table, nullptr);
         QStringList rows;
@@ -125,7 +133,8 @@ TEST_P(RetriedHistoryWriteSeen, ReachesTheScreenShownAfterTheSkinChange) {
     typeIntoWindow(window.get(), QStringLiteral("3+3\n"));
     clock->advance(1);
     const std::weak_ptr<platform::ViewController> typedOn = home->childVC();
-    tap({"Settings", "Change skin", QStringLiteral("Skin %1").arg(change.to), "Close"});
+    tap({"Settings", "Change skin", QVSkinTypesViewController::accessibleNameForSkinType(change.to),
+         "Close"});
     ASSERT_TRUE(typedOn.expired()) << "the screen the line was typed on is gone";
     ASSERT_EQ(listed().filter(QStringLiteral("3+3")), QStringList{}) << "not stored yet";
 

@@ -3,6 +3,7 @@
 #include "calculator/OXLOHistoryTableViewCell.h"
 #include "calculator/history/HistoryRecycleBinViewController.h"
 #include "calculator/history/HistorysByClearTimeViewController.h"
+#include "calculator/themes/QVSkinTypesViewController.h"
 #include "platform/ui/ActivityViewController.h"
 #include "shell/QVSettingsViewController.h"
 #include "support/OpenedUrls.h"
@@ -61,7 +62,7 @@ TEST_F(OwnControls, BackAndCloseLeaveTheSettingsRowByRow) {
 TEST_F(OwnControls, SkinThumbnailPicksTheSkinAndTheCalculatorIsSwappedOnReturn) {
     showHome();
     const std::weak_ptr<platform::ViewController> first = home->childVC();
-    tap({"Settings", "Change skin", "Skin 9"});
+    tap({"Settings", "Change skin", QVSkinTypesViewController::accessibleNameForSkinType(9)});
     EXPECT_NE(shown<QVSettingsViewController>(), nullptr) << "the skins pop themselves";
     tap({"Close"});
     EXPECT_EQ(QVSkinUtil::selectedSkinType(), 9);

@@ -1,17 +1,18 @@
 #include "LanguageScreenFixture.h"
 #include "calculator/history/AddCalcNoteViewController.h"
 #include "calculator/history/HistoryRecycleBinViewController.h"
+#include "calculator/history/HistorysByClearTimeViewController.h"
 #include "calculator/sound/QVSoundsViewController.h"
 #include "calculator/themes/QVSkinTypesViewController.h"
 #include "platform/foundation/Environment.h"
-#include "platform/foundation/LocalizedTexts.h"
-#include "platform/services/ConsentForm.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "shell/QVSettingsViewController.h"
+#include "support/QtPrinters.h"
+#include "support/Taps.h"
 
 namespace {
 
@@ -57,45 +58,9 @@ protected:
 };
 
 TEST_P(TextFit, ButtonsAndRowsHoldTheirTexts) {
-    auto navigation = std::make_shared<platform::NavigationController>(
-        std::make_shared<QVSettingsViewController>());
-    show(navigation);
-    expectEveryTextFits("settings");
-    navigation->pushViewController(std::make_shared<QVSoundsViewController>(), false);
-    advance(1);
-    expectEveryTextFits("sounds");
-    navigation->popViewController(false);
-    navigation->pushViewController(std::make_shared<QVSkinTypesViewController>(), false);
-    advance(1);
-    expectEveryTextFits("skin picker");
-    navigation->popViewController(false);
-    navigation->pushViewController(std::make_shared<HistoryRecycleBinViewController>(), false);
-    advance(1);
-    expectEveryTextFits("recycle bin");
-
-    show(std::make_shared<platform::NavigationController>(
-        std::make_shared<AddCalcNoteViewController>()));
-    expectEveryTextFits("note editor");
-
-    // The rating prompt: rate, and the reminder as its cancel action.
-    auto root = std::make_shared<platform::ViewController>();
-    show(root);
-    platform::LocalizedTexts rating(QStringLiteral("Plaudo"));
-    auto prompt = std::make_shared<platform::AlertController>(
-        QStringLiteral("Parlune"), QString(), platform::AlertController::Style::Alert);
-    prompt->addAction({rating.text(QStringLiteral("PlaudoRateButton"), QString()),
-                       platform::AlertAction::Style::Default, nullptr});
-    prompt->addAction({rating.text(QStringLiteral("PlaudoRemindButton"), QString()),
-                       platform::AlertAction::Style::Cancel, nullptr});
-    root->present(prompt, false);
-    advance(1);
-    expectEveryTextFits("rating prompt");
-    prompt->dismiss(false);
-    advance(1);
-
-    platform::ConsentForm::presentPrivacyOptionsForm(root, {});
-    advance(1);
-    expectEveryTextFits("consent form");
+    const auto look = [this](const char* screen) { expectEveryTextFits(screen); };
+    visitSettingsScreens(look);
+    visitPrompts(look);
 }
 
 INSTANTIATE_TEST_SUITE_P(LongestLanguages, TextFit,
@@ -104,6 +69,88 @@ INSTANTIATE_TEST_SUITE_P(LongestLanguages, TextFit,
                          [](const testing::TestParamInfo<FitCase>& info) {
                              return std::string(info.param.language) +
                                     (info.param.idiom == Idiom::Tablet ? "_tablet" : "_phone");
+                         });
+
+// Every screen with a navigation bar, in every language, on a phone and a tablet.
+class BarTitleFit : public LanguageScreenTest,
+                    public testing::WithParamInterface<std::tuple<const char*, Idiom>> {
+protected:
+    void SetUp() override {
+        LanguageScreenTest::SetUp();
+        const auto [language, idiom] = GetParam();
+        platform::Environment::setDeviceIdiom(idiom);
+        useLanguage(language);
+        window->resize(idiom == Idiom::Tablet ? platform::Window::kTabletSize
+                                              : platform::Window::kPhoneSize);
+    }
+
+    // The title is drawn whole, at no less than its smallest size, between the bar's buttons,
+    // which stand apart inside the bar.
+    static void expectBarFits(platform::NavigationBar* bar, const char* screen) {
+        SCOPED_TRACE(screen);
+        platform::Label* title = bar->titleLabel();
+        EXPECT_EQ(title->displayedText(), title->text());
+        EXPECT_LE(title->displayedTextWidth(), title->width()) << title->text().toStdString();
+        // What stands in the bar, by its text.
+        QList<std::pair<std::string, QRect>> taken;
+        if (!title->text().isEmpty())
+            taken.push_back({title->text().toStdString(), title->geometry()});
+        for (platform::Button* button : bar->findChildren<platform::Button*>())
+            if (button->isVisibleTo(bar))
+                taken.push_back(
+                    {namesOfControl(button).join('/').toStdString(), button->geometry()});
+        for (int i = 0; i < taken.size(); ++i) {
+            EXPECT_TRUE(bar->rect().contains(taken[i].second)) << taken[i].first;
+            for (int j = i + 1; j < taken.size(); ++j)
+                EXPECT_FALSE(taken[i].second.intersects(taken[j].second))
+                    << taken[i].first << " and " << taken[j].first;
+        }
+    }
+};
+
+TEST_P(BarTitleFit, EveryBarTitleFitsBetweenItsButtons) {
+    auto navigation = std::make_shared<platform::NavigationController>(
+        std::make_shared<QVSettingsViewController>());
+    show(navigation);
+    platform::NavigationBar* bar = navigation->navigationBar();
+    expectBarFits(bar, "settings");
+    // Each as the settings open it; the group from the recycle bin.
+    const auto visit = [&](const std::shared_ptr<platform::ViewController>& screen,
+                           const char* name) {
+        navigation->pushViewController(screen, false);
+        advance(1);
+        expectBarFits(bar, name);
+    };
+    const auto back = [&] {
+        navigation->popViewController(false);
+        advance(1);
+    };
+    visit(std::make_shared<QVSoundsViewController>(), "sounds");
+    back();
+    visit(std::make_shared<QVSkinTypesViewController>(), "skin picker");
+    back();
+    visit(std::make_shared<HistoryRecycleBinViewController>(), "recycle bin");
+    auto group = std::make_shared<HistorysByClearTimeViewController>();
+    group->setClearTime(QStringLiteral("2024-05-01 18:30:00"));
+    visit(group, "recycle-bin group");
+    for (const bool edit : {false, true}) {
+        auto editor = std::make_shared<AddCalcNoteViewController>();
+        editor->setIsEdit(edit);
+        auto notes = std::make_shared<platform::NavigationController>(editor);
+        show(notes);
+        expectBarFits(notes->navigationBar(), edit ? "note editor, editing" : "note editor");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, BarTitleFit,
+                         testing::Combine(testing::Values("en", "de", "es", "fr", "it", "ja", "ko",
+                                                          "pt", "ru", "zh-Hans", "zh-Hant"),
+                                          testing::Values(Idiom::Phone, Idiom::Tablet)),
+                         [](const auto& info) {
+                             QString name =
+                                 QString::fromLatin1(std::get<0>(info.param)).remove(u'-') +
+                                 (std::get<1>(info.param) == Idiom::Tablet ? "_tablet" : "_phone");
+                             return name.toStdString();
                          });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/services/StoreLookup.h"
 #include "platform/ui/UrlOpener.h"
+#include "support/PrivateXServer.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -8,7 +9,20 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    // Tests run offscreen; a test program that has to see what reaches a real window's pixels
+    // (PARLUNE_TEST_X_SERVER=1) runs on an X server of its own. Listing the tests needs none.
+    PrivateXServer server;
+    if (qEnvironmentVariableIntValue("PARLUNE_TEST_X_SERVER") == 1 &&
+        !::testing::GTEST_FLAG(list_tests)) {
+        QString error;
+        if (!server.start(&error)) {
+            fprintf(stderr, "no X server for the tests: %s\n", qPrintable(error));
+            return 1;
+        }
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     // No test reaches the real store; lookups go to servers the tests run on this machine.
     platform::StoreLookup::setLoopbackOnly(true);
@@ -17,7 +31,6 @@ int main(int argc, char** argv) {
         qWarning() << "not opened in a test:" << url.toString();
         return false;
     });
-    ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // A network reply a test left aborted or unanswered is ended by Qt's network thread through
     // queued events; a thread that quits with them pending leaves its transfer behind.

@@ -233,6 +233,20 @@ TEST(CalcDriveTest, SettingsChangeTheSoundAndTheSkinFromEitherCalculator) {
     }
 }
 
+// The names the help gives picture-only buttons and skin thumbnails hold in German too.
+TEST(CalcDriveTest, TheHelpsNamesForPictureButtonsAndSkinsHoldInEveryLanguage) {
+    QTemporaryDir dir;
+    const DriveRun run = calcDrive(
+        {"--data-dir", dir.path(), "--language", "de",    "--network", "offline", "--tap",
+         "Settings",   "--tap",    "Töne",       "--tap", "Back",      "--tap",   "Design ändern",
+         "--tap",      "Skin 9",   "--tap",      "Close", "--wait",    "1"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    const QJsonObject state = QJsonDocument::fromJson(run.out).object();
+    EXPECT_EQ(state["screen"].toString(), "OXLOClassicCalcViewController");
+    EXPECT_EQ(state["screens"].toArray(),
+              QJsonArray({"OXLOHomeViewController", "OXLOClassicCalcViewController"}));
+}
+
 TEST(CalcDriveTest, ListsTheShownControlsAsAssistiveToolsReadThem) {
     QTemporaryDir dir;
     const DriveRun run =

@@ -49,11 +49,18 @@ TEST(ProgramCommandLine, HelpAndVersionPrintAndEndWithoutADisplay) {
             EXPECT_TRUE(run.out.contains(QString::fromLatin1(option))) << option;
         EXPECT_EQ(run.err, "");
     }
-    const ProgramRun version = parlune({"--version"});
-    ASSERT_TRUE(version.finished);
-    EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
-    EXPECT_EQ(version.out, "Parlune 1.0.0\n");
-    EXPECT_EQ(version.err, "");
+    // Qt's words and their values are left to Qt.
+    for (const QStringList& arguments :
+         {QStringList{"--version"},
+          QStringList{"-platform", "offscreen", "-style=fusion", "-reverse", "--version"},
+          QStringList{"--version", "-qwindowtitle", "Parlune", "-stylesheet", "dark.qss"}}) {
+        const std::string name = arguments.join(' ').toStdString();
+        const ProgramRun version = parlune(arguments);
+        ASSERT_TRUE(version.finished) << name;
+        EXPECT_EQ(version.exitCode, 0) << name << version.err.toStdString();
+        EXPECT_EQ(version.out, "Parlune 1.0.0\n") << name;
+        EXPECT_EQ(version.err, "") << name;
+    }
 }
 
 TEST(ProgramCommandLine, MistakesNameTheProblemThenShowTheUsage) {
@@ -69,6 +76,10 @@ TEST(ProgramCommandLine, MistakesNameTheProblemThenShowTheUsage) {
          "parlune: --country needs a two-letter country code, not \"Deutschland\""},
         {{"--language", "klingon"}, "parlune: --language: \"klingon\" names no known language"},
         {{"--device", "tablet", "--version=2"}, "parlune: Unexpected value after '--version'."},
+        {{"word"}, "parlune: Unexpected argument 'word'."},
+        {{"--device", "tablet", "history.db"}, "parlune: Unexpected argument 'history.db'."},
+        {{"-platform", "offscreen", "-reverse", "2+2"}, "parlune: Unexpected argument '2+2'."},
+        {{"--", "--help"}, "parlune: Unexpected argument '--help'."},
     };
     for (const auto& c : cases) {
         const std::string name = c.arguments.join(' ').toStdString();

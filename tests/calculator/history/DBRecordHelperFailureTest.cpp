@@ -338,6 +338,17 @@ TEST_F(HistoryStoreTest, AnotherProgramsWriteLockLetsReadsThroughAndStoresWait) 
     EXPECT_EQ(formulas(listed()), (QStringList{"1+1=2", "2+2=4", "9+9=18"}));
 }
 
+// The write-ahead journal beside the file is folded into it and cut back as it grows, so that a
+// long session leaves no journal many times the size of what it stored.
+TEST_F(HistoryStoreTest, TheJournalBesideTheFileStaysShort) {
+    for (int row = 0; row < 150; ++row) {
+        ComputeHistory stored = calculation(QStringLiteral("%1+1").arg(row), row);
+        ASSERT_TRUE(stored.insertRecord());
+    }
+    EXPECT_LE(QFileInfo(databaseFile() + "-wal").size(), 512 * 1024);
+    EXPECT_EQ(ComputeHistory::countOutsideRecycleBin(), 150);
+}
+
 TEST_F(HistoryStoreTest, OpeningIsTriedAgainAfterAFailure) {
     // A file where the database folder belongs keeps the database from opening.
     ASSERT_TRUE(QDir().mkpath(dir_.path() + "/Documents"));

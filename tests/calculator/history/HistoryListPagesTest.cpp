@@ -43,20 +43,63 @@ TEST_F(HistoryListPagesTest, EveryRowInItsPlaceWhereverTheListIsRead) {
         }
         EXPECT_EQ(pages.at(-1), nullptr);
         EXPECT_EQ(pages.at(kRows), nullptr);
-        ASSERT_EQ(pages.all().size(), kRows);
-        EXPECT_EQ(pages.all().first().caculationFormula(), expected(0));
-        EXPECT_EQ(pages.all().last().caculationFormula(), expected(kRows - 1));
+        const QList<ComputeHistory> rows = HistoryListPages::rows(pages.shown());
+        ASSERT_EQ(rows.size(), kRows);
+        EXPECT_EQ(rows.first().caculationFormula(), expected(0));
+        EXPECT_EQ(rows.last().caculationFormula(), expected(kRows - 1));
     }
 }
 
 TEST_F(HistoryListPagesTest, ReloadCountsAgainAndForgetsWhatWasRead) {
     HistoryListPages pages(HistoryListPages::Order::NewestFirst);
     pages.reload();
-    ASSERT_EQ(pages.all().size(), kRows);
-    ASSERT_TRUE(ComputeHistory::deleteRecords(QList<ComputeHistory>{pages.all().first()}));
+    const QList<ComputeHistory> rows = HistoryListPages::rows(pages.shown());
+    ASSERT_EQ(rows.size(), kRows);
+    ASSERT_TRUE(ComputeHistory::deleteRecords(QList<ComputeHistory>{rows.first()}));
     pages.reload();
     EXPECT_EQ(pages.count(), kRows - 1);
     EXPECT_EQ(pages.at(0)->caculationFormula(), row(kRows - 2));
+}
+
+// Another program stores and deletes rows after the snapshot: the rows read keep their places,
+// the rows stored elsewhere stay out until the next reload, and rows this program stores join
+// it only at its newest end.
+TEST_F(HistoryListPagesTest, TheSnapshotKeepsItsRowsWhileTheStoreChanges) {
+    HistoryListPages pages(HistoryListPages::Order::NewestFirst);
+    pages.reload();
+    ASSERT_EQ(pages.at(0)->caculationFormula(), row(kRows - 1));
+    ASSERT_EQ(pages.at(kRows - 1)->caculationFormula(), row(0));
+
+    RawDatabase other(databaseFile());
+    other.exec("INSERT INTO ComputeHistory(caculationFormula, caculationTime, isCleared) "
+               "VALUES ('elsewhere', 5000, 0)");
+    other.exec(QStringLiteral("DELETE FROM ComputeHistory WHERE caculationFormula IN ('%1', '%2')")
+                   .arg(row(kRows - 1), row(kRows / 2)));
+    EXPECT_EQ(pages.count(), kRows);
+    EXPECT_EQ(pages.at(0)->caculationFormula(), row(kRows - 1)) << "as drawn";
+    EXPECT_EQ(pages.at(kRows - 1)->caculationFormula(), row(0));
+    const QStringList shown = formulas(HistoryListPages::rows(pages.shown()));
+    EXPECT_EQ(shown.size(), kRows - 2);
+    EXPECT_FALSE(shown.contains("elsewhere"));
+    EXPECT_FALSE(shown.contains(row(kRows / 2)));
+
+    ComputeHistory older = calculation("older", 1000);
+    ASSERT_TRUE(older.insertRecord());
+    EXPECT_FALSE(pages.add(older.key())) << "a row among the others needs a reload";
+    ComputeHistory newer = calculation("newer", 6000);
+    ASSERT_TRUE(newer.insertRecord());
+    EXPECT_FALSE(pages.add(newer.key())) << "it would bring in the row stored elsewhere";
+
+    pages.reload();
+    EXPECT_EQ(pages.count(), kRows + 1);
+    EXPECT_EQ(pages.at(1)->caculationFormula(), "elsewhere");
+    ComputeHistory newest = calculation("newest", 7000);
+    ASSERT_TRUE(newest.insertRecord());
+    ASSERT_TRUE(pages.add(newest.key()));
+    EXPECT_EQ(pages.count(), kRows + 2);
+    EXPECT_EQ(pages.at(0)->caculationFormula(), "newest");
+    EXPECT_EQ(pages.at(1)->caculationFormula(), "newer");
+    EXPECT_EQ(formulas(HistoryListPages::rows(pages.shown())).first(), "newest");
 }
 
 } // namespace

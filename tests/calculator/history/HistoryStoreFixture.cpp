@@ -26,11 +26,7 @@ QString HistoryStoreTest::databaseFile() const {
 
 void HistoryStoreTest::completeAsThisVersion() {
     ASSERT_TRUE(ComputeHistory::createTableIfNeeded());
-    // The store follows the data folder: pointed elsewhere, it closes this file.
-    QTemporaryDir elsewhere;
-    platform::DataFolder::setRoot(elsewhere.path());
-    ComputeHistory::countOutsideRecycleBin();
-    platform::DataFolder::setRoot(dir_.path());
+    closeHistoryFile(dir_.path());
 }
 
 RawDatabase::RawDatabase(const QString& path) {
@@ -104,6 +100,14 @@ StoreWarnings::~StoreWarnings() {
 
 const QStringList& StoreWarnings::messages() const {
     return collected();
+}
+
+void closeHistoryFile(const QString& root) {
+    // The store follows the data folder: pointed elsewhere, it closes this file.
+    QTemporaryDir elsewhere;
+    platform::DataFolder::setRoot(elsewhere.path());
+    ComputeHistory::countOutsideRecycleBin();
+    platform::DataFolder::setRoot(root);
 }
 
 QByteArray contents(const QString& path) {

@@ -62,6 +62,10 @@ inline const QStringList kColumnNames{"pk",
                                       "clearTime",
                                       "noteStr"};
 
+// Has the store let go of the history file of the data folder at `root`, as at the end of a
+// launch; its next use opens the file again.
+void closeHistoryFile(const QString& root);
+
 QByteArray contents(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 

@@ -7,6 +7,8 @@
 #include "calculator/history/ComputeHistory.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "shell/KelvorOxloLocalizeUtil.h"
@@ -122,7 +124,9 @@ TEST_F(RecycleBinTest, GroupShowsItsRowsOldestFirst) {
     const auto group = openGroup(kMorning);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->clearTime(), kMorning);
-    EXPECT_EQ(group->title(), kMorning) << "the group is titled with its time";
+    EXPECT_TRUE(group->title().isEmpty());
+    EXPECT_TRUE(navigation->navigationBar()->titleLabel()->text().isEmpty())
+        << "no time squeezed between the buttons: the row tapped and the Delete alert name it";
     QStringList shown;
     for (int row = 0; row < group->tableView()->numberOfRowsInSection(0); ++row)
         shown.append(group->tableView()->cellForRowAtIndexPath({0, row})->textLabel()->text());

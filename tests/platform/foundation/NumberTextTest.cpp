@@ -104,6 +104,37 @@ TEST(NumberText, ReadsAWholeDecimalNumberAsCDoes) {
     EXPECT_TRUE(std::isnan(*NumberText::toDouble(u"nan")));
 }
 
+TEST(NumberText, WritesALongDecimalAsItsLeadingDigitsAndPowerOfTen) {
+    const struct {
+        const char* decimal;
+        qsizetype digits;
+        std::optional<QString> written;
+    } cases[] = {
+        {"100000000000000000026609864708367276537402401181200809098131977453489758916313088", 5,
+         "1e80"},
+        {"100000000000000000026609864708367276537402401181200809098131977453489758916313088", 21,
+         "1.00000000000000000027e80"},
+        {"123456.789", 4, "1.235e5"},
+        {"-123456.789", 3, "-1.23e5"},
+        // Rounding carries through nines into a new leading digit and exponent.
+        {"99999999999999999999", 3, "1e20"},
+        {"9.96", 2, "1e1"},
+        {"0.000123456", 3, "1.23e-4"},
+        {"12.", 5, "1.2e1"},
+        {"7", 0, "7e0"},
+        {"0.0000", 3, "0"},
+        {"-0", 3, "0"},
+        {"1.2.3", 3, std::nullopt},
+        {"1e5", 3, std::nullopt},
+        {"Error", 3, std::nullopt},
+        {"-", 3, std::nullopt},
+        {"", 3, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberText::withExponent(QString::fromLatin1(c.decimal), c.digits), c.written)
+            << c.decimal << " to " << c.digits;
+}
+
 TEST(NumberText, TextReadsBackAsTheNumberItWasPrintedFrom) {
     for (const double value : {0.1, 1.0 / 3, -2.0 / 3, 1e300, 5e-324, 123456.789})
         EXPECT_EQ(NumberText::toDouble(NumberText::general(value, 17)), value) << value;

@@ -6,6 +6,9 @@
 #include "support/QtPrinters.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpServer>
 
 namespace {
@@ -85,7 +88,7 @@ TEST(StoreLookupAddress, CountryComesFromTheRegionWithTheStoresExceptions) {
         EXPECT_EQ(StoreLookup::storeCountry(QString::fromUtf8(c.code)), c.country) << c.code;
 }
 
-TEST(StoreAppReading, ReadsTheLastResultAndRefusesWrongTypes) {
+TEST(StoreAppReading, ReadsTheLastResultAndRefusesWhatIsNoLookupReply) {
     const struct {
         const char* body;
         bool found;
@@ -96,20 +99,8 @@ TEST(StoreAppReading, ReadsTheLastResultAndRefusesWrongTypes) {
         {R"({"resultCount":0,"results":[]})", false, false},
         {R"({"resultCount":0})", false, false},
         {R"({"results":[{"trackId":5}]})", false, false},
-        {R"({"results":[{"bundleId":"b","trackId":"5"}]})", false, true},
-        {R"({"results":[{"bundleId":"b","trackId":5.5}]})", false, true},
-        {R"({"results":[{"bundleId":"b","trackId":-5}]})", false, true},
-        {R"({"results":[{"bundleId":"b","version":2}]})", false, true},
-        {R"({"results":[{"bundleId":"b","version":"99 bottles of beer"}]})", false, true},
-        {R"({"results":[{"bundleId":"b","version":"2.0 beta"}]})", false, true},
-        {R"({"results":[{"bundleId":"b","version":"1..2"}]})", false, true},
-        {R"({"results":[{"bundleId":"b","version":""}]})", false, true},
-        {R"({"results":[{"bundleId":"b","version":"1.2.3.4.5.6.7.8.9.10.11.12.13.14.15"}]})", false,
-         true},
+        {R"({"results":[{"bundleId":7}]})", false, false},
         {R"({"results":[{"bundleId":"b","version":"10.15.7"}]})", true, false},
-        {R"({"results":[{"bundleId":"b","minimumOsVersion":"iOS 11"}]})", false, true},
-        {R"({"results":[{"bundleId":7}]})", false, true},
-        {R"({"results":[{"bundleId":"b","currentVersionReleaseDate":"soon"}]})", false, true},
         {R"({"results":{"bundleId":"b"}})", false, true},
         {R"({"results":["b"]})", false, true},
         {R"([1,2])", false, true},
@@ -137,6 +128,65 @@ TEST(StoreAppReading, ReadsTheLastResultAndRefusesWrongTypes) {
     EXPECT_EQ(app.trackName, "Parlune");
     EXPECT_EQ(app.minimumOsVersion, "11.0");
     EXPECT_EQ(app.currentVersionReleaseDate, QDateTime(QDate(2024, 3, 1), QTime(8, 0), Qt::UTC));
+    EXPECT_TRUE(app.unreadableFields.isEmpty());
+}
+
+TEST(StoreAppReading, AFieldThatCannotBeReadIsLeftOutAndTheRestIsKept) {
+    const struct {
+        const char* field;
+        const char* value;
+    } cases[] = {
+        {"trackId", R"("5")"},
+        {"trackId", "5.5"},
+        {"trackId", "-5"},
+        {"primaryGenreId", R"("Utilities")"},
+        {"version", "2"},
+        {"version", R"("99 bottles of beer")"},
+        {"version", R"("2.0 beta")"},
+        {"version", R"("1..2")"},
+        {"version", R"("")"},
+        {"version", R"("1.2.3.4.5.6.7.8.9.10.11.12.13.14.15")"},
+        {"trackName", "[]"},
+        {"minimumOsVersion", R"("iOS 11")"},
+        {"currentVersionReleaseDate", R"("soon")"},
+    };
+    // Every field readable, then the one of the case replaced.
+    const QJsonObject readable{{"bundleId", "b"},
+                               {"trackId", 6450000001.0},
+                               {"primaryGenreId", 6007},
+                               {"version", "2.0"},
+                               {"trackName", "Parlune"},
+                               {"minimumOsVersion", "11.0"},
+                               {"currentVersionReleaseDate", "2024-03-01T08:00:00Z"}};
+    for (const auto& c : cases) {
+        QJsonObject entry = readable;
+        entry[c.field] = QJsonDocument::fromJson(QByteArray("[") + c.value + "]").array().at(0);
+        const QByteArray body =
+            R"({"results":[)" + QJsonDocument(entry).toJson(QJsonDocument::Compact) + "]}";
+        SCOPED_TRACE(body.toStdString());
+        const platform::StoreAppReading reading = StoreApp::fromReply(body);
+        ASSERT_FALSE(reading.error);
+        ASSERT_TRUE(reading.app);
+        const StoreApp& app = *reading.app;
+        EXPECT_EQ(app.unreadableFields, QStringList{c.field});
+        const QString field = QString::fromLatin1(c.field);
+        EXPECT_EQ(app.trackId, field == "trackId" ? std::nullopt : std::optional(6450000001u));
+        EXPECT_EQ(app.primaryGenreId,
+                  field == "primaryGenreId" ? std::nullopt : std::optional(6007u));
+        EXPECT_EQ(app.version, field == "version" ? std::nullopt : std::optional("2.0"));
+        EXPECT_EQ(app.trackName, field == "trackName" ? std::nullopt : std::optional("Parlune"));
+        EXPECT_EQ(app.minimumOsVersion,
+                  field == "minimumOsVersion" ? std::nullopt : std::optional("11.0"));
+        EXPECT_EQ(app.currentVersionReleaseDate.has_value(), field != "currentVersionReleaseDate");
+
+        const std::optional<platform::Error> error =
+            app.unreadable({StoreApp::kVersionField, StoreApp::kMinimumOsVersionField});
+        EXPECT_EQ(error.has_value(), field == "version" || field == "minimumOsVersion");
+        if (error) {
+            EXPECT_EQ(error->code, StoreLookup::ReplyUnreadable);
+            EXPECT_TRUE(error->description.contains(field)) << error->description.toStdString();
+        }
+    }
 }
 
 TEST(StoreAppReading, NamesAreCutToOneLineOfAnAlert) {

@@ -44,12 +44,13 @@ protected:
     }
 
     void newRoot() { window->setRootViewController(std::make_shared<ViewController>()); }
+    // `more` are further fields, each followed by a comma.
     static QByteArray reply(const QByteArray& version, qint64 secondsInStore,
                             const QByteArray& minimumOs = "11.0",
-                            const QByteArray& bundle = kBundle) {
+                            const QByteArray& bundle = kBundle, const QByteArray& more = {}) {
         const QDateTime released = platform::Scheduler::shared().now().addSecs(-secondsInStore);
-        return R"({"resultCount":1,"results":[{"bundleId":")" + bundle +
-               R"(","trackId":6450000001,"version":")" + version + R"(","minimumOsVersion":")" +
+        return R"({"resultCount":1,"results":[{"bundleId":")" + bundle + R"(",)" + more +
+               R"("trackId":6450000001,"version":")" + version + R"(","minimumOsVersion":")" +
                minimumOs + R"(","currentVersionReleaseDate":")" +
                released.toString(Qt::ISODate).toLatin1() + R"("}]})";
     }
@@ -97,6 +98,10 @@ TEST_F(UpdateCheckerTest, OffersOnlyANewerVersionForThisSystemADayInTheStoreAndN
         {"nothing found", R"({"resultCount":0,"results":[]})", "", false},
         {"no version given", R"({"results":[{"bundleId":"app.parlune.calculator"}]})", "", false},
         {"words for a version", reply("99 bottles of beer", 86400), "", false},
+        {"words for the minimum system", reply("1.1.0", 86400, "iOS 11"), "", false},
+        {"a name and genre it does not read, of the wrong types",
+         reply("1.1.0", 86400, "11.0", kBundle, R"("trackName":5,"primaryGenreId":"Games",)"), "",
+         true},
         {"a version of 900 KB", reply(QByteArray("2.").repeated(450 * 1024) + "0", 86400), "",
          false},
     };

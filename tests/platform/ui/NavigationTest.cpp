@@ -5,6 +5,11 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "support/QtPrinters.h"
+
+#include <QAccessible>
+#include <QTest>
+#include <cmath>
 
 using platform::BarButtonItem;
 using platform::NavigationController;
@@ -91,4 +96,94 @@ TEST_F(Navigation, ContentStartsBelowTheBar) {
     EXPECT_EQ(content->y(), bar->height());
     EXPECT_EQ(content->height(), window->height() - bar->height());
     EXPECT_EQ(first->safeAreaInsets(), QMargins(0, 0, 0, 34));
+}
+
+TEST_F(Navigation, BarItemsAreReadAndTabbedLeftToRight) {
+    const auto item = [](const char* title) { return BarButtonItem::withTitle(title, [] {}); };
+    const struct {
+        const char* name;
+        QList<BarButtonItem> left;
+        QList<BarButtonItem> right;
+        QStringList expected;
+    } cases[] = {
+        {"back and two right items",
+         {},
+         {item("Delete"), item("Restore")},
+         {"Back", "Restore", "Delete"}},
+        {"left and right items",
+         {item("Close"), item("Edit")},
+         {item("Done")},
+         {"Close", "Edit", "Done"}},
+    };
+    platform::NavigationBar* bar = navigation->navigationBar();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto detail = std::make_shared<ViewController>();
+        detail->setTitle("Detail");
+        detail->navigationItem()->setLeftBarButtonItems(c.left);
+        detail->navigationItem()->setRightBarButtonItems(c.right);
+        navigation->pushViewController(detail, false);
+        advance(1);
+        const auto nameOf = [](QWidget* widget) {
+            const QString name = widget->accessibleName();
+            return name.isEmpty() ? static_cast<QAbstractButton*>(widget)->text() : name;
+        };
+
+        QStringList read;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(bar);
+        for (int i = 0; i < node->childCount(); ++i)
+            if (QAccessibleInterface* child = node->child(i);
+                child->role() == QAccessible::Button && !child->state().invisible)
+                read << child->text(QAccessible::Name);
+        EXPECT_EQ(read, c.expected) << "as a screen reader reads the bar";
+
+        QWidget* first = c.left.isEmpty() ? bar->backButton() : bar->leftButtons().first();
+        first->setFocus(Qt::OtherFocusReason);
+        QStringList tabbed{nameOf(first)};
+        for (int i = 1; i < c.expected.size(); ++i) {
+            QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+            tabbed << nameOf(QApplication::focusWidget());
+        }
+        EXPECT_EQ(tabbed, c.expected) << "as Tab moves through the bar";
+        navigation->popViewController(false);
+        advance(1);
+    }
+}
+
+TEST_F(Navigation, TitleIsCentredWhereItFitsThenMovesAsideThenShrinks) {
+    platform::NavigationBar* bar = navigation->navigationBar();
+    platform::Label* title = bar->titleLabel();
+    const struct {
+        const char* name;
+        const char* title;
+        bool centred;
+        bool fullSize;
+        bool whole;
+    } cases[] = {
+        {"short", "Sounds", true, true, true},
+        {"longer than the room the back button leaves on its right", "History of calculations",
+         false, true, true},
+        {"longer than the room between the items", "History of the calculations", false, false,
+         true},
+        {"far too long", "History of every calculation made so far", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto detail = std::make_shared<ViewController>();
+        detail->setTitle(c.title);
+        detail->navigationItem()->setRightBarButtonItem(BarButtonItem::withTitle("Edit", [] {}));
+        navigation->pushViewController(detail, false);
+        advance(1);
+        const double middle = title->x() + title->width() / 2.0;
+        EXPECT_EQ(std::abs(middle - bar->width() / 2.0) <= 1, c.centred) << middle;
+        EXPECT_EQ(title->effectiveFontSize() == 17, c.fullSize) << title->effectiveFontSize();
+        EXPECT_GE(title->effectiveFontSize(), 17 * 0.6);
+        EXPECT_EQ(title->displayedText() == title->text(), c.whole);
+        EXPECT_LE(title->displayedTextWidth(), title->width());
+        for (QWidget* button : {static_cast<QWidget*>(bar->backButton()),
+                                static_cast<QWidget*>(bar->rightButtons().value(0))})
+            EXPECT_FALSE(title->geometry().intersects(button->geometry()));
+        navigation->popViewController(false);
+        advance(1);
+    }
 }

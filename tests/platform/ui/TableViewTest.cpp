@@ -255,6 +255,35 @@ TEST_F(Tables, ReloadingRowsAsksOnlyForThemAgain) {
     EXPECT_EQ(platform::Animation::alpha(table->cellForRowAtIndexPath({1, 0})), 1);
 }
 
+TEST_F(Tables, InsertedRowsPushTheRowsBelowThemAndTheRowsAroundKeepTheirCells) {
+    rows.rows = {numbered(100)};
+    rows.height = 20;
+    rows.tallEvery = 7;
+    table->reloadData();
+    table->scrollToRowAtIndexPath({0, 40}, TableView::ScrollPosition::Top, false);
+    const int offset = table->contentOffset().y();
+    TableViewCell* above = table->cellForRowAtIndexPath({0, 41});
+    TableViewCell* below = table->cellForRowAtIndexPath({0, 43});
+    ASSERT_TRUE(above && below);
+
+    rows.rows[0].insert(42, "new");
+    rows.rows[0].insert(45, "newer");
+    table->insertRowsAtIndexPaths({{0, 45}, {0, 42}});
+    EXPECT_EQ(table->numberOfRowsInSection(0), 102);
+    EXPECT_EQ(table->contentOffset().y(), offset);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 41}), above);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 44}), below);
+    for (int row = 40; row < 50; ++row) {
+        TableViewCell* cell = table->cellForRowAtIndexPath({0, row});
+        ASSERT_NE(cell, nullptr) << row;
+        EXPECT_EQ(cell->textLabel()->text(), rows.rows[0][row]) << row;
+        EXPECT_EQ(cell->geometry(), table->rectForRowAtIndexPath({0, row})) << row;
+        EXPECT_EQ(cell->height(), row % 7 == 6 ? 50 : 20) << row;
+        EXPECT_EQ(table->rectForRowAtIndexPath({0, row + 1}).top(), cell->geometry().bottom() + 1)
+            << row;
+    }
+}
+
 TEST_F(Tables, RowsOfTheirOwnHeightsLieEdgeToEdgeWhereverTheListIsScrolledTo) {
     rows.rows = {numbered(1000)};
     rows.height = 20;

@@ -11,9 +11,11 @@
 #include "calculator/CalculatorKeys.h"
 #include "calculator/OXLOHomeViewController.h"
 #include "calculator/sound/QVSounds.h"
+#include "calculator/themes/QVSkinTypesViewController.h"
 #include "calculator/themes/QVSkinUtil.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DataFolder.h"
+#include "platform/foundation/LocalizedTexts.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
@@ -30,6 +32,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "shell/KelvorOxloLocalizeUtil.h"
 #include "shell/ParluneMain.h"
 
 #include <QAbstractButton>
@@ -58,6 +61,10 @@ constexpr double kSecondsAfterKey = 0.1;
 constexpr double kSecondsAfterTap = 0.5;
 // Exit status of a tap that matches nothing on screen.
 constexpr int kNoSuchControl = 3;
+// The names --tap gives picture-only buttons in every language: each is the localisation key
+// of the name a screen reader reads.
+constexpr const char* kPictureButtonNames[] = {"Settings", "Close", "Back",
+                                               "History",  "Sound", "Delete"};
 // How long a tap waits for its control to appear (a dialog that start-up brings up).
 constexpr double kMostSecondsForTapTarget = 2.0;
 constexpr double kSecondsAfterLastKey = 3.0;
@@ -85,8 +92,9 @@ const char kUsage[] =
     "                      collection cell or alert button whose text or accessible name is\n"
     "                      TEXT, then lets 0.5 s pass; repeatable, done in order. Picture-only\n"
     "                      buttons are named Settings, Close, Back, History, Sound, Delete;\n"
-    "                      skin thumbnails Skin 0 to Skin 13. A control not yet shown is\n"
-    "                      waited for up to 2 s; no match then: exit status 3\n"
+    "                      skin thumbnails Skin 0 to Skin 13; these names hold in every\n"
+    "                      language. A control not yet shown is waited for up to 2 s; no\n"
+    "                      match then: exit status 3\n"
     "  --wait SECONDS      lets that long pass at the end, before the screenshot and JSON\n"
     "  --screenshot FILE   PNG of the window after the keys\n"
     "  --list-accessible   adds \"accessible\": each shown control of the window as assistive\n"
@@ -447,7 +455,8 @@ private:
                qobject_cast<const platform::CollectionViewCell*>(widget);
     }
 
-    // The texts a control answers to: its accessible name and its own text (a row's title).
+    // The texts a control answers to: its accessible name and its own text (a row's title),
+    // and the names the help gives, whatever the language.
     static QStringList namesOf(const QWidget* widget) {
         QStringList names{widget->accessibleName()};
         if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
@@ -457,7 +466,28 @@ private:
         else
             for (const platform::Label* label : widget->findChildren<platform::Label*>())
                 names.append(label->text());
+        names.append(helpNamesOf(widget));
         names.removeAll(QString());
+        return names;
+    }
+
+    // A picture-only button read as the localised form of one of the help's names, and a skin
+    // thumbnail as "Skin N" by its skin number.
+    static QStringList helpNamesOf(const QWidget* widget) {
+        QStringList names;
+        const QString heard = widget->accessibleName();
+        if (heard.isEmpty())
+            return names;
+        for (const char* name : kPictureButtonNames) {
+            const QString key = QString::fromLatin1(name);
+            if (heard == KelvorOxloLocalizeUtil::localizedStringForKey(key) ||
+                heard == platform::systemText(name))
+                names.append(key);
+        }
+        if (qobject_cast<const platform::CollectionViewCell*>(widget))
+            for (const qint64 skin : QVSkinUtil::allSkinTypes())
+                if (heard == QVSkinTypesViewController::accessibleNameForSkinType(skin))
+                    names.append(QStringLiteral("Skin %1").arg(skin));
         return names;
     }
 
