@@ -59,6 +59,9 @@ TableView::TableView(Style style, QWidget* parent)
     // The rows take the focus, not the list around them.
     setFocusPolicy(Qt::NoFocus);
     canvas_->setAutoFillBackground(false);
+    // The rows stand from the top: a row added at the end grows the canvas without repainting
+    // the rows already drawn.
+    canvas_->setAttribute(Qt::WA_StaticContents);
     setBackgroundColor(style == Style::Grouped ? Colors::systemGroupedBackground()
                                                : Colors::systemBackground());
 }

@@ -180,11 +180,15 @@ void View::arrangeInReadingOrder(QWidget* view) {
     const QList<QWidget*> stacked = shownChildren(view);
     QList<QWidget*> shown = stacked;
     sortInReadingOrder(shown);
-    // Raising repaints a widget, so children already stacked in reading order stay as they are:
-    // a list calls this at every step of a scroll.
-    if (shown != stacked)
-        for (QWidget* widget : shown)
-            widget->raise();
+    // Raising repaints a widget, so the longest run at the start of the reading order that is
+    // already stacked in that order stays as it is, and only the rest is raised after it: a list
+    // calls this at every step of a scroll, and a row that comes into view raises itself alone.
+    qsizetype kept = 0;
+    for (QWidget* widget : stacked)
+        if (kept < shown.size() && widget == shown[kept])
+            ++kept;
+    for (qsizetype i = kept; i < shown.size(); ++i)
+        shown[i]->raise();
     // A focus frame stays over its control.
     for (QFocusFrame* frame : view->findChildren<QFocusFrame*>(Qt::FindDirectChildrenOnly))
         frame->raise();

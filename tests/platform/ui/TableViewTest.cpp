@@ -427,3 +427,52 @@ TEST_F(Tables, ScrolledRowsAreDrawnOverWhatLiesBeneathTheList) {
         delete holder;
     }
 }
+
+// A row stored at the end of a list standing at its end leaves the rows on screen as they are
+// drawn: none of them is painted again for it. Rows taken away at the end again leave nothing of
+// themselves behind.
+TEST_F(Tables, ARowAddedAtTheEndRepaintsNoRowAlreadyShown) {
+    rows.rows = {numbered(200)};
+    rows.height = 30;
+    table->reloadData();
+    table->scrollToRowAtIndexPath({0, 199}, TableView::ScrollPosition::Bottom, false);
+    QCoreApplication::processEvents();
+
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    const QList<TableViewCell*> shown = table->visibleCells();
+    ASSERT_FALSE(shown.isEmpty());
+    for (TableViewCell* cell : shown) {
+        cell->installEventFilter(&counter);
+        for (QWidget* part : cell->findChildren<QWidget*>())
+            part->installEventFilter(&counter);
+    }
+
+    rows.rows[0] << "new";
+    table->insertRowsAtIndexPaths({{0, 200}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(pixelsDrawnOtherwise(table), 0);
+
+    AnimationFrames frames;
+    table->scrollToRowAtIndexPath({0, 200}, TableView::ScrollPosition::Bottom, true);
+    for (int frame = 0; frame * AnimationFrames::kFrameMs <= 1000 * TableView::kScrollSeconds;
+         ++frame) {
+        frames.step();
+        advance(AnimationFrames::kFrameMs / 1000.0);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_NE(table->cellForRowAtIndexPath({0, 200}), nullptr);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 200})->textLabel()->text(), "new");
+    EXPECT_EQ(pixelsDrawnOtherwise(table), 0);
+
+    rows.rows[0] = numbered(3);
+    table->reloadData();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pixelsDrawnOtherwise(table), 0);
+}
