@@ -5,7 +5,6 @@
 #include "platform/foundation/CommandLine.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Environment.h"
-#include "platform/ui/FontWarmUp.h"
 #include "platform/ui/SystemClipboard.h"
 
 #include <QApplication>
@@ -89,7 +88,6 @@ int applicationMain(int& argc, char** argv, const ApplicationFactory& makeApplic
     Environment::applyArguments(arguments);
 
     QApplication qtApplication(argc, argv);
-    const FontWarmUp fonts;
     SystemClipboard::install();
     // What the first frame does not need waits for it.
     AfterFirstPaint::hold();
