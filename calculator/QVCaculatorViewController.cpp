@@ -413,12 +413,16 @@ void QVCaculatorViewController::layoutParluneContent() {
     inputTextView_->setFont(platform::Font::system(kFormulaFontSize * scale));
     resultLabel_->setFont(platform::Font::system(resultHeight * kResultFontShare, QFont::Light));
 
-    const QColor iconColor = QVSkinUtil::inputTextColorForType(skinType_);
-    const double icon = formulaHeight * kIconShare;
-    inputDeleteButton_->setImage(tintedImage(kBackspaceImage, iconColor, QSizeF(icon, icon)));
-    const double settingIcon = bar * kIconShare;
-    settingButton_->setImage(
-        tintedImage(kSettingImage, iconColor, QSizeF(settingIcon, settingIcon)));
+    // Until its container gives the view a size it has a new widget's default one, which is never
+    // shown: the icons are tinted once the view has its own.
+    if (root->testAttribute(Qt::WA_Resized)) {
+        const QColor iconColor = QVSkinUtil::inputTextColorForType(skinType_);
+        const double icon = formulaHeight * kIconShare;
+        inputDeleteButton_->setImage(tintedImage(kBackspaceImage, iconColor, QSizeF(icon, icon)));
+        const double settingIcon = bar * kIconShare;
+        settingButton_->setImage(
+            tintedImage(kSettingImage, iconColor, QSizeF(settingIcon, settingIcon)));
+    }
 
     layoutKeyboard(keyboardView_->width() - safe.right());
 }

@@ -100,6 +100,35 @@ TEST_F(ColourSkinScreen, ContentMakesRoomForTheBannerAndTheLineEndsBeforeBackspa
     }
 }
 
+// The backspace and settings icons are tinted only for sizes the screen is laid out at in its
+// window: each is in the typed line's colour and takes its share of its button, at every size.
+TEST_F(ColourSkinScreen, IconsTakeTheLineColourAndTheirShareOfTheButtonAtEachWindowSize) {
+    QVSkinUtil::selectSkinType(5);
+    auto screen = showScreen();
+    const QColor lineColour = QVSkinUtil::inputTextColorForType(5);
+    const auto check = [&](platform::Button* button, const char* which) {
+        const platform::Image icon = button->image();
+        ASSERT_FALSE(icon.isNull()) << which;
+        // Made at three device pixels a point, so within a third of a point.
+        EXPECT_NEAR(icon.size().width(), button->height() * 0.55, 0.34) << which;
+        const QImage pixels = icon.pixmap({}, 1).toImage();
+        int inked = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                if (const QColor pixel = pixels.pixelColor(x, y); pixel.alpha() == 255) {
+                    ++inked;
+                    EXPECT_EQ(pixel.rgb(), lineColour.rgb()) << which << " at " << x << "," << y;
+                }
+        EXPECT_GT(inked, 0) << which;
+    };
+    for (const QSize size : {platform::Window::kPhoneSize, QSize(500, 700),
+                             platform::Window::kPhoneSize.transposed()}) {
+        window->resize(size);
+        check(screen->inputDeleteButton(), "backspace");
+        check(screen->settingButton(), "settings");
+    }
+}
+
 TEST_F(ColourSkinScreen, AnswersRotationAndBannerQuestions) {
     auto screen = showScreen();
     EXPECT_TRUE(screen->shouldAutorotate());
