@@ -70,7 +70,7 @@ void Label::setMinimumScaleFactor(double factor) {
 }
 
 double Label::effectiveFontSize() const {
-    return Font::size(fittedFont());
+    return Font::size(fit().fitted);
 }
 
 void Label::setLineBreakMode(Qt::TextElideMode mode) {
@@ -86,12 +86,12 @@ void Label::setShowsLongNumbersWithExponent(bool shows) {
 }
 
 QString Label::displayedText() const {
-    return shortened(fittedFont());
+    return fit().shown;
 }
 
 double Label::displayedTextWidth() const {
-    const QFont font = fittedFont();
-    return QFontMetricsF(font).horizontalAdvance(shortened(font));
+    const Fit& fitted = fit();
+    return QFontMetricsF(fitted.fitted).horizontalAdvance(fitted.shown);
 }
 
 QString Label::shortened(const QFont& font) const {

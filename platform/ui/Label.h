@@ -82,8 +82,8 @@ private:
     QFont fittedFont() const;
     QString shortened(const QFont& font) const;
     // fittedFont() and shortened() of the label as it is, worked out again only when its text,
-    // font, size or alignment changed: a label is drawn far more often than those change (a row
-    // that scrolls by is drawn a strip at a time).
+    // font, size, alignment or fitting settings changed: a label is drawn and asked for its
+    // size far more often than those change (a row that scrolls by is drawn a strip at a time).
     const Fit& fit() const;
     // Draws `text` in `area` as aligned, from a layout kept while text, font and width stay.
     void drawLaidOut(QPainter& painter, const QRect& area, const QString& text, const QFont& font);

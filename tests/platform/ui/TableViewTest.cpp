@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <functional>
 
 using platform::EditMenu;
 using platform::IndexPath;
@@ -97,6 +98,19 @@ protected:
         table->setDataSource(&rows);
         table->setDelegate(&rows);
         table->show();
+    }
+
+    // Plays an animated scroll of any list frame by frame on the manual clock, handing each
+    // frame's number to `eachFrame` once it is drawn.
+    void playScroll(AnimationFrames& frames, const std::function<void(int)>& eachFrame = {}) {
+        for (int frame = 0; frame * AnimationFrames::kFrameMs <= 1000 * TableView::kScrollSeconds;
+             ++frame) {
+            frames.step();
+            advance(AnimationFrames::kFrameMs / 1000.0);
+            QCoreApplication::processEvents();
+            if (eachFrame)
+                eachFrame(frame);
+        }
     }
 
     Rows rows;
@@ -338,12 +352,7 @@ TEST_F(Tables, AnAnimatedScrollOverRowsOfTheirOwnHeightsEndsOnItsRow) {
     AnimationFrames frames;
     for (const int row : {80, 40, 400}) {
         table->scrollToRowAtIndexPath({0, row}, TableView::ScrollPosition::Bottom, true);
-        for (int frame = 0; frame * AnimationFrames::kFrameMs <= 1000 * TableView::kScrollSeconds;
-             ++frame) {
-            frames.step();
-            advance(AnimationFrames::kFrameMs / 1000.0);
-            QCoreApplication::processEvents();
-        }
+        playScroll(frames);
         EXPECT_EQ(table->contentOffset().y() + table->viewport()->height(),
                   table->rectForRowAtIndexPath({0, row}).bottom() + 1)
             << "row " << row;
@@ -416,13 +425,8 @@ TEST_F(Tables, ScrolledRowsAreDrawnOverWhatLiesBeneathTheList) {
         }
         EXPECT_GT(list->contentOffset().y(), 0) << beneath.name;
         list->scrollToRowAtIndexPath({0, 40}, TableView::ScrollPosition::Bottom, true);
-        for (int frame = 0; frame * AnimationFrames::kFrameMs <= 1000 * TableView::kScrollSeconds;
-             ++frame) {
-            frames.step();
-            advance(AnimationFrames::kFrameMs / 1000.0);
-            QCoreApplication::processEvents();
-            expectDrawnAsItIs(QStringLiteral("frame %1").arg(frame));
-        }
+        playScroll(frames,
+                   [&](int frame) { expectDrawnAsItIs(QStringLiteral("frame %1").arg(frame)); });
         advance(TableView::kScrollSeconds);
         delete holder;
     }
@@ -461,12 +465,7 @@ TEST_F(Tables, ARowAddedAtTheEndRepaintsNoRowAlreadyShown) {
 
     AnimationFrames frames;
     table->scrollToRowAtIndexPath({0, 200}, TableView::ScrollPosition::Bottom, true);
-    for (int frame = 0; frame * AnimationFrames::kFrameMs <= 1000 * TableView::kScrollSeconds;
-         ++frame) {
-        frames.step();
-        advance(AnimationFrames::kFrameMs / 1000.0);
-        QCoreApplication::processEvents();
-    }
+    playScroll(frames);
     ASSERT_NE(table->cellForRowAtIndexPath({0, 200}), nullptr);
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 200})->textLabel()->text(), "new");
     EXPECT_EQ(pixelsDrawnOtherwise(table), 0);
